@@ -1,5 +1,6 @@
 #include "engine/prefs/Preferences.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -213,8 +214,8 @@ bool Preferences::setAside(const fs::path& file, fs::path& aside) {
 
     static constexpr std::string_view kCompanions[] = {"-wal", "-shm"};
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        std::string suffix = std::string(".unreadable-") + stamp;
-        if (attempt > 0) suffix += "-" + std::to_string(attempt);
+        std::string suffix = attempt == 0 ? fmt::format(".unreadable-{}", stamp)
+                                          : fmt::format(".unreadable-{}-{}", stamp, attempt);
         fs::path candidate = withSuffix(file, suffix);
         bool taken = pathExists(candidate);
         for (auto companion : kCompanions)
