@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ads/AdError.h"
+#include "platform/ads/AdRequest.h"
+#include "platform/ads/FullScreenAd.h"
+
+namespace platform {
+
+/// A full-screen ad shown at a natural break.
+class InterstitialAd : public FullScreenAd {
+public:
+    using LoadCallback =
+        std::function<void(std::shared_ptr<InterstitialAd>, std::optional<AdError>)>;
+
+    InterstitialAd(std::string unitId, ResponseInfo responseInfo);
+
+    /// Asks for an ad; the callback receives the ad or nothing, and an error or nothing.
+    static void load(const std::string& unitId, const AdRequest& request, LoadCallback done);
+
+    void show();
+};
+
+}  // namespace platform

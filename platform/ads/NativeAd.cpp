@@ -1,0 +1,36 @@
+#include "platform/ads/NativeAd.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "platform/ads/AdNetwork.h"
+
+namespace platform {
+
+NativeAd::NativeAd(std::string unitId, int serial, std::string headline, std::string callToAction,
+                   std::string advertiser)
+    : unitId_(std::move(unitId)),
+      serial_(serial),
+      icon_(std::make_shared<AdImage>(AdImage{fmt::format("icon-{}", serial), 128, 128})),
+      adChoices_(std::make_shared<AdImage>(AdImage{"adchoices", 40, 40})),
+      headline_(std::move(headline)),
+      callToAction_(std::move(callToAction)),
+      advertiser_(std::move(advertiser)) {}
+
+std::string NativeAd::toString() const {
+    return fmt::format("native ad {} for {}", serial_, unitId_);
+}
+
+bool NativeAd::registerView(NativeAdView view, std::uint64_t viewId) {
+    AdNetwork& network = AdNetwork::instance();
+    const AdFormatConfig& config = network.config(AdFormat::Native);
+    bool accepted = config.acceptRegistration &&
+                    std::find(config.refusedViews.begin(), config.refusedViews.end(), view) ==
+                        config.refusedViews.end();
+    network.mutableRecord().registrations.push_back({view, viewId, accepted});
+    return accepted;
+}
+
+}  // namespace platform
