@@ -1,0 +1,449 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), scenes_(*this) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    time_.setFixedStep(settings_.fixedStep);
+    if (!settings_.preferencesPath.empty()) preferences_.open(settings_.preferencesPath);
+}
+
+Engine::~Engine() {
+    // Close every scene with its callbacks while the engine is still current.
+    for (auto& s : scenes_.openScenes())
+        while (!s->roots().empty()) destroyNow(s->rootStorage().back().get());
+    Scene& persistent = scenes_.persistentScene();
+    while (!persistent.roots().empty()) destroyNow(persistent.rootStorage().back().get());
+    Scene& untitled = scenes_.activeScene();
+    while (!untitled.roots().empty()) destroyNow(untitled.rootStorage().back().get());
+    physics_.reset();
+    preferences_.save();
+    gCurrent = previous_;
+}
+
+Engine& Engine::current() { return *gCurrent; }
+bool Engine::hasCurrent() { return gCurrent != nullptr; }
+
+// ---- the frame ----
+
+void Engine::runFrame() { runFrame(settings_.frameTime); }
+
+void Engine::runFrame(float unscaledDelta) {
+    // 1. Input.
+    time_.beginFrame(unscaledDelta);
+    scheduler_.setClock(time_.time(), time_.frameCount());
+    input_.beginFrame();
+
+    // 2. Fixed steps on scaled time.
+    const float step = time_.fixedStep();
+    fixedAccumulator_ += time_.deltaTime();
+    int steps = 0;
+    while (fixedAccumulator_ >= step && steps < settings_.maxFixedStepsPerFrame) {
+        time_.setInFixedStep(true);
+        for (std::size_t i = 0, n = fixedList_.size(); i < n; ++i)
+            if (Component* c = fixedList_[i]) c->onFixedUpdate();
+        if (physics_) {
+            physics_->step(step);
+            physics_->deliverContacts();
+        }
+        time_.setInFixedStep(false);
+        fixedAccumulator_ -= step;
+        ++steps;
+    }
+    if (steps == settings_.maxFixedStepsPerFrame) fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
+
+    // 3. Starts, then frame updates.
+    runStarts();
+    for (std::size_t i = 0, n = updateList_.size(); i < n; ++i)
+        if (Component* c = updateList_[i]) c->onUpdate();
+
+    // 4. Delayed calls and timed routines.
+    scheduler_.runDue(time_.time(), time_.frameCount());
+
+    // 5. Late updates (animators evaluate here too).
+    for (std::size_t i = 0, n = lateList_.size(); i < n; ++i)
+        if (Component* c = lateList_[i]) c->onLateUpdate();
+
+    // 6. GUI pass.
+    for (std::size_t i = 0; i < guiHooks_.size(); ++i) guiHooks_[i].second();
+
+    // 7. End of frame.
+    processDestroys();
+    scenes_.endOfFrame();
+    for (std::size_t i = 0; i < frameEndHooks_.size(); ++i) frameEndHooks_[i].second();
+    compactLists();
+}
+
+void Engine::runFrames(int count) {
+    for (int i = 0; i < count; ++i) runFrame();
+}
+
+void Engine::runSeconds(double scaledSeconds) {
+    double until = time_.time() + scaledSeconds;
+    do {
+        runFrame();
+    } while (time_.time() < until - 1e-9 && time_.timeScale() > 0.f);
+}
+
+// ---- objects ----
+
+SceneObject* Engine::createObject(std::string name) {
+    return scenes_.activeScene().createObject(std::move(name));
+}
+
+SceneObject* Engine::createObject(std::string name, SceneObject* parent) {
+    if (!parent) return createObject(std::move(name));
+    return parent->createChild(std::move(name));
+}
+
+SceneObject* Engine::instantiate(const ObjectTemplate& tmpl, const Vec3& position,
+                                 const Quat& rotation, SceneObject* parent) {
+    beginBatch();
+    SceneObject* root = createObject(tmpl.name, parent);
+    root->setPosition(position);
+    root->setRotation(rotation);
+    if (tmpl.build) tmpl.build(*root);
+    // The template may have moved the root; the requested pose wins.
+    root->setPosition(position);
+    root->setRotation(rotation);
+    endBatch();
+    return root;
+}
+
+void Engine::destroy(SceneObject* object) {
+    if (!object || object->destroyPending()) return;
+    object->markDestroyPending();
+    destroyObjects_.emplace_back(object);
+}
+
+void Engine::destroy(Component* component) {
+    if (!component || component->engineState().destroyPending) return;
+    component->engineState().destroyPending = true;
+    destroyComponents_.emplace_back(component);
+}
+
+void Engine::keepAcrossLoads(SceneObject* object) {
+    if (!object) return;
+    SceneObject* root = object->root();
+    Scene& target = scenes_.persistentScene();
+    if (root->scene() == &target) return;
+    std::unique_ptr<SceneObject> owned = root->detachFromParent();
+    if (!owned) return;
+    owned->setSceneRecursive(&target);
+    target.rootStorage().push_back(std::move(owned));
+}
+
+SceneObject* Engine::findObject(std::string_view name) {
+    for (auto& s : scenes_.openScenes())
+        if (SceneObject* o = s->findActive(name)) return o;
+    if (SceneObject* o = scenes_.persistentScene().findActive(name)) return o;
+    return scenes_.openScenes().empty() ? scenes_.activeScene().findActive(name) : nullptr;
+}
+
+Camera* Engine::mainCamera() {
+    for (Camera* c : cameras_)
+        if (c->isActiveAndEnabled() && c->object()->compareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+void Engine::registerCamera(Camera* c) { cameras_.push_back(c); }
+void Engine::unregisterCamera(Camera* c) {
+    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end());
+}
+
+// ---- application ----
+
+void Engine::setApplicationPaused(bool paused) {
+    appPaused_ = paused;
+    std::vector<Ref<Component>> targets;
+    forEachOpenObject([&](SceneObject* o) {
+        if (!o->activeInHierarchy()) return;
+        for (auto& c : o->components())
+            if (c->enabled() && c->engineState().created) targets.emplace_back(c.get());
+    });
+    for (auto& r : targets)
+        if (Component* c = r.get()) c->onApplicationPause(paused);
+    if (paused) preferences_.save();
+}
+
+void Engine::quit() {
+    quitRequested_ = true;
+    preferences_.save();
+}
+
+void Engine::openUrl(std::string url) {
+    Log::info("Opening link {}", url);
+    openedUrls_.push_back(std::move(url));
+}
+
+int Engine::addFrameEndHook(std::function<void()> hook) {
+    frameEndHooks_.emplace_back(nextHookId_, std::move(hook));
+    return nextHookId_++;
+}
+
+void Engine::removeFrameEndHook(int id) {
+    std::erase_if(frameEndHooks_, [id](const auto& h) { return h.first == id; });
+}
+
+int Engine::addGuiHook(std::function<void()> hook) {
+    guiHooks_.emplace_back(nextHookId_, std::move(hook));
+    return nextHookId_++;
+}
+
+void Engine::removeGuiHook(int id) {
+    std::erase_if(guiHooks_, [id](const auto& h) { return h.first == id; });
+}
+
+// ---- lifecycle ----
+
+void Engine::beginBatch() { ++batchDepth_; }
+
+void Engine::endBatch() {
+    if (--batchDepth_ > 0) return;
+    auto batch = std::move(batch_);
+    batch_.clear();
+    for (auto& r : batch) {
+        Component* c = r.get();
+        if (c && !c->engineState().created && c->object()->activeInHierarchy()) createComponent(c);
+    }
+    for (auto& r : batch) {
+        Component* c = r.get();
+        if (c && c->engineState().created && c->enabled() && !c->engineState().enableCalled &&
+            c->object()->activeInHierarchy())
+            enableComponent(c);
+    }
+}
+
+void Engine::componentAdded(Component* c) {
+    SceneObject* o = c->object();
+    if (!o->scene() || !o->scene()->activated()) return;  // created when its scene activates
+    if (batchDepth_ > 0) {
+        batch_.emplace_back(c);
+        return;
+    }
+    if (!o->activeInHierarchy()) return;
+    createComponent(c);
+    if (c->enabled() && !c->engineState().enableCalled && o->activeInHierarchy()) enableComponent(c);
+}
+
+void Engine::collectActive(SceneObject* o, std::vector<Component*>& out) {
+    if (!o->activeSelf()) return;
+    for (auto& c : o->components()) out.push_back(c.get());
+    for (std::size_t i = 0; i < o->childCount(); ++i) collectActive(o->child(i), out);
+}
+
+void Engine::activateScene(Scene& scene) {
+    scene.setActivated(true);
+    std::vector<Component*> all;
+    for (auto& r : scene.roots()) collectActive(r.get(), all);
+    std::vector<Ref<Component>> refs(all.begin(), all.end());
+    // All creation callbacks of the scene before any enable.
+    for (auto& r : refs)
+        if (Component* c = r.get(); c && !c->engineState().created && c->object()->activeInHierarchy())
+            createComponent(c);
+    for (auto& r : refs)
+        if (Component* c = r.get(); c && c->engineState().created && c->enabled() &&
+                                    !c->engineState().enableCalled &&
+                                    c->object()->activeInHierarchy())
+            enableComponent(c);
+}
+
+void Engine::objectActivated(SceneObject* o) {
+    std::vector<Component*> all;
+    collectActive(o, all);
+    std::vector<Ref<Component>> refs(all.begin(), all.end());
+    for (auto& r : refs)
+        if (Component* c = r.get(); c && !c->engineState().created && c->object()->activeInHierarchy())
+            createComponent(c);
+    for (auto& r : refs)
+        if (Component* c = r.get(); c && c->engineState().created && c->enabled() &&
+                                    !c->engineState().enableCalled &&
+                                    c->object()->activeInHierarchy())
+            enableComponent(c);
+}
+
+void Engine::objectDeactivated(SceneObject* o) {
+    std::vector<Component*> all;
+    // Walk regardless of activeSelf: the object itself was just switched off.
+    std::function<void(SceneObject*)> walk = [&](SceneObject* x) {
+        for (auto& c : x->components()) all.push_back(c.get());
+        for (std::size_t i = 0; i < x->childCount(); ++i) walk(x->child(i));
+    };
+    walk(o);
+    std::vector<Ref<Component>> refs(all.begin(), all.end());
+    for (auto& r : refs) {
+        Component* c = r.get();
+        if (!c) continue;
+        if (c->engineState().enableCalled) disableComponent(c);
+        // Routines end with their object's deactivation.
+        c->stopAllRoutines();
+    }
+}
+
+void Engine::componentEnabledChanged(Component* c) {
+    SceneObject* o = c->object();
+    if (!o || !o->scene() || !o->scene()->activated() || !o->activeInHierarchy()) return;
+    if (c->enabled()) {
+        if (!c->engineState().created) createComponent(c);
+        if (c->enabled() && !c->engineState().enableCalled) enableComponent(c);
+    } else if (c->engineState().enableCalled) {
+        disableComponent(c);
+    }
+}
+
+void Engine::createComponent(Component* c) {
+    c->engineState().created = true;
+    c->onCreate();
+}
+
+void Engine::enableComponent(Component* c) {
+    auto& st = c->engineState();
+    st.enableCalled = true;
+    c->onEnable();
+    if (!st.enableCalled) return;  // disabled itself inside the callback
+    if (!st.started) {
+        if (!st.startPending) {
+            st.startPending = true;
+            startPending_.emplace_back(c);
+        }
+    } else {
+        addToLists(c);
+    }
+}
+
+void Engine::disableComponent(Component* c) {
+    auto& st = c->engineState();
+    st.enableCalled = false;
+    removeFromLists(c);
+    c->onDisable();
+}
+
+void Engine::addToLists(Component* c) {
+    auto& st = c->engineState();
+    if ((st.callbacks & Component::kUpdate) && st.updateIndex < 0) {
+        st.updateIndex = static_cast<std::int32_t>(updateList_.size());
+        updateList_.push_back(c);
+    }
+    if ((st.callbacks & Component::kFixedUpdate) && st.fixedIndex < 0) {
+        st.fixedIndex = static_cast<std::int32_t>(fixedList_.size());
+        fixedList_.push_back(c);
+    }
+    if ((st.callbacks & Component::kLateUpdate) && st.lateIndex < 0) {
+        st.lateIndex = static_cast<std::int32_t>(lateList_.size());
+        lateList_.push_back(c);
+    }
+}
+
+void Engine::removeFromLists(Component* c) {
+    auto& st = c->engineState();
+    if (st.updateIndex >= 0) updateList_[static_cast<std::size_t>(st.updateIndex)] = nullptr;
+    if (st.fixedIndex >= 0) fixedList_[static_cast<std::size_t>(st.fixedIndex)] = nullptr;
+    if (st.lateIndex >= 0) lateList_[static_cast<std::size_t>(st.lateIndex)] = nullptr;
+    if (st.updateIndex >= 0 || st.fixedIndex >= 0 || st.lateIndex >= 0) listsDirty_ = true;
+    st.updateIndex = st.fixedIndex = st.lateIndex = -1;
+}
+
+void Engine::compactLists() {
+    if (!listsDirty_) return;
+    listsDirty_ = false;
+    auto compact = [](std::vector<Component*>& list, std::int32_t Component::EngineState::*index) {
+        std::size_t keep = 0;
+        for (Component* c : list) {
+            if (!c) continue;
+            c->engineState().*index = static_cast<std::int32_t>(keep);
+            list[keep++] = c;
+        }
+        list.resize(keep);
+    };
+    compact(updateList_, &Component::EngineState::updateIndex);
+    compact(fixedList_, &Component::EngineState::fixedIndex);
+    compact(lateList_, &Component::EngineState::lateIndex);
+}
+
+void Engine::runStarts() {
+    if (startPending_.empty()) return;
+    // Components enabled by a start callback start in this same pass.
+    for (std::size_t i = 0; i < startPending_.size(); ++i) {
+        Component* c = startPending_[i].get();
+        if (!c) continue;
+        auto& st = c->engineState();
+        if (!st.startPending) continue;
+        st.startPending = false;
+        if (!st.enableCalled || st.started) continue;
+        st.started = true;
+        c->onStart();
+        if (st.enableCalled) addToLists(c);
+    }
+    startPending_.clear();
+}
+
+void Engine::processDestroys() {
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto components = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& r : components)
+            if (Component* c = r.get()) destroyNow(c);
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& r : objects)
+            if (SceneObject* o = r.get()) destroyNow(o);
+    }
+}
+
+void Engine::destroyNow(Component* c) {
+    auto& st = c->engineState();
+    if (st.enableCalled) disableComponent(c);
+    c->stopAllRoutines();
+    c->cancelInvokes();
+    if (st.created) {
+        st.created = false;
+        c->onDestroy();
+    }
+    st.startPending = false;
+    removeFromLists(c);
+    std::unique_ptr<Component> owned = c->object()->takeComponent(c);
+    (void)owned;  // freed here; handles to it resolve to null from now on
+}
+
+void Engine::destroyNow(SceneObject* o) {
+    std::vector<Component*> all;
+    std::function<void(SceneObject*)> walk = [&](SceneObject* x) {
+        for (auto& c : x->components()) all.push_back(c.get());
+        for (std::size_t i = 0; i < x->childCount(); ++i) walk(x->child(i));
+    };
+    walk(o);
+    std::vector<Ref<Component>> refs(all.begin(), all.end());
+    for (auto& r : refs)
+        if (Component* c = r.get(); c && c->engineState().enableCalled) disableComponent(c);
+    for (auto& r : refs) {
+        Component* c = r.get();
+        if (!c) continue;
+        c->stopAllRoutines();
+        c->cancelInvokes();
+        auto& st = c->engineState();
+        st.startPending = false;
+        if (st.created) {
+            st.created = false;
+            c->onDestroy();
+        }
+        removeFromLists(c);
+    }
+    Ref<SceneObject> self(o);
+    if (SceneObject* live = self.get()) {
+        std::unique_ptr<SceneObject> owned = live->detachFromParent();
+        (void)owned;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/core/Input.h"
+
+namespace engine {
+
+float Input::axis(std::string_view name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.f : it->second;
+}
+
+void Input::setKey(int code, bool held) { pending_[code] = held; }
+
+void Input::pressKey(int code) {
+    pending_[code] = true;
+    releaseNext_.insert(code);
+}
+
+void Input::setAxis(std::string_view name, float value) {
+    pendingAxes_.insert_or_assign(std::string(name), value);
+}
+
+void Input::beginFrame() {
+    down_.clear();
+    up_.clear();
+    std::map<int, bool> changes;
+    changes.swap(pending_);
+    // Presses from the previous frame release now unless held again.
+    for (int code : releaseDue_) {
+        if (!changes.count(code) && held_.count(code)) changes[code] = false;
+    }
+    releaseDue_.swap(releaseNext_);
+    releaseNext_.clear();
+    for (auto& [code, held] : changes) {
+        bool was = held_.count(code) != 0;
+        if (held && !was) {
+            held_.insert(code);
+            down_.insert(code);
+        } else if (!held && was) {
+            held_.erase(code);
+            up_.insert(code);
+        }
+    }
+    for (auto& [name, value] : pendingAxes_) axes_.insert_or_assign(name, value);
+    pendingAxes_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
+
+namespace engine {
+
+/// A clickable control with a list of bound operations.
+class Button : public Component {
+public:
+    bool interactable = true;
+    Ref<Image> image;
+    std::vector<std::function<void()>> onClick;
+
+    /// True when a player could press it now: active, enabled, interactable, and every
+    /// panel group above it interactable.
+    bool canBeClicked() const;
+    /// A player's click: runs the bound operations when `canBeClicked()`.
+    bool click();
+    /// Runs the bound operations regardless (for code that presses a button on purpose).
+    void invokeOnClick();
+};
+
+}  // namespace engine
