@@ -1,19 +1,23 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "platform/ads/AdFormat.h"
 #include "platform/ads/NativeAdView.h"
+
+namespace engine {
+class SceneObject;
+}
 
 namespace platform {
 
 /// What the simulated network has been asked to do, for tests to assert on.
 struct AdNetworkRecord {
     struct Registration {
-        NativeAdView view = NativeAdView::Icon;
-        std::uint64_t viewId = 0;
+        NativeAdView part = NativeAdView::Icon;
+        engine::Ref<engine::SceneObject> view;
         bool accepted = false;
     };
 

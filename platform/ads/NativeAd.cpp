@@ -23,13 +23,13 @@ std::string NativeAd::toString() const {
     return fmt::format("native ad {} for {}", serial_, unitId_);
 }
 
-bool NativeAd::registerView(NativeAdView view, std::uint64_t viewId) {
+bool NativeAd::registerView(NativeAdView part, engine::Ref<engine::SceneObject> view) {
     AdNetwork& network = AdNetwork::instance();
     const AdFormatConfig& config = network.config(AdFormat::Native);
     bool accepted = config.acceptRegistration &&
-                    std::find(config.refusedViews.begin(), config.refusedViews.end(), view) ==
+                    std::find(config.refusedViews.begin(), config.refusedViews.end(), part) ==
                         config.refusedViews.end();
-    network.mutableRecord().registrations.push_back({view, viewId, accepted});
+    network.mutableRecord().registrations.push_back({part, view, accepted});
     return accepted;
 }
 

@@ -1,16 +1,20 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "platform/ads/AdImage.h"
 #include "platform/ads/NativeAdView.h"
+
+namespace engine {
+class SceneObject;
+}
 
 namespace platform {
 
 /// A native ad: parts that the game lays out itself. The game registers the interface
-/// element that shows each part; views are named by their scene object's id.
+/// element that shows each part by its scene object.
 class NativeAd {
 public:
     NativeAd(std::string unitId, int serial, std::string headline, std::string callToAction,
@@ -25,20 +29,20 @@ public:
     const std::string& advertiserText() const { return advertiser_; }
 
     /// Each answers true when the network accepted the view.
-    bool registerIconImage(std::uint64_t viewId) {
-        return registerView(NativeAdView::Icon, viewId);
+    bool registerIconImage(engine::Ref<engine::SceneObject> view) {
+        return registerView(NativeAdView::Icon, view);
     }
-    bool registerAdChoicesLogo(std::uint64_t viewId) {
-        return registerView(NativeAdView::AdChoicesLogo, viewId);
+    bool registerAdChoicesLogo(engine::Ref<engine::SceneObject> view) {
+        return registerView(NativeAdView::AdChoicesLogo, view);
     }
-    bool registerHeadlineText(std::uint64_t viewId) {
-        return registerView(NativeAdView::Headline, viewId);
+    bool registerHeadlineText(engine::Ref<engine::SceneObject> view) {
+        return registerView(NativeAdView::Headline, view);
     }
-    bool registerCallToAction(std::uint64_t viewId) {
-        return registerView(NativeAdView::CallToAction, viewId);
+    bool registerCallToAction(engine::Ref<engine::SceneObject> view) {
+        return registerView(NativeAdView::CallToAction, view);
     }
-    bool registerAdvertiserText(std::uint64_t viewId) {
-        return registerView(NativeAdView::Advertiser, viewId);
+    bool registerAdvertiserText(engine::Ref<engine::SceneObject> view) {
+        return registerView(NativeAdView::Advertiser, view);
     }
 
     const std::string& unitId() const { return unitId_; }
@@ -46,7 +50,7 @@ public:
     std::string toString() const;
 
 private:
-    bool registerView(NativeAdView view, std::uint64_t viewId);
+    bool registerView(NativeAdView part, engine::Ref<engine::SceneObject> view);
 
     std::string unitId_;
     int serial_ = 0;

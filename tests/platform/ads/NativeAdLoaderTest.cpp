@@ -59,18 +59,17 @@ TEST_F(NativeAdLoaderTest, RegistrationsFollowConfigAndAreRecorded) {
     ASSERT_TRUE(last);
     AdFormatConfig& config = network.config(AdFormat::Native);
     config.refusedViews = {NativeAdView::Icon};
-    EXPECT_FALSE(last->registerIconImage(7));
-    EXPECT_TRUE(last->registerHeadlineText(8));
+    EXPECT_FALSE(last->registerIconImage(nullptr));
+    EXPECT_TRUE(last->registerHeadlineText(nullptr));
     config.acceptRegistration = false;
-    EXPECT_FALSE(last->registerAdvertiserText(9));
+    EXPECT_FALSE(last->registerAdvertiserText(nullptr));
 
     const auto& regs = network.record().registrations;
     ASSERT_EQ(regs.size(), 3u);
-    EXPECT_EQ(regs[0].view, NativeAdView::Icon);
-    EXPECT_EQ(regs[0].viewId, 7u);
+    EXPECT_EQ(regs[0].part, NativeAdView::Icon);
     EXPECT_FALSE(regs[0].accepted);
     EXPECT_TRUE(regs[1].accepted);
-    EXPECT_EQ(regs[2].view, NativeAdView::Advertiser);
+    EXPECT_EQ(regs[2].part, NativeAdView::Advertiser);
 }
 
 }  // namespace
