@@ -1,0 +1,4 @@
+#include "game/scenes/MainMenuScene.h"
+
+void BuildMainMenuScene(engine::Scene& /*scene*/) {}
+void BuildFreeRoamScene(engine::Scene& /*scene*/) {}
