@@ -13,8 +13,8 @@ NativeAd::NativeAd(std::string unitId, int serial, std::string headline, std::st
                    std::string advertiser)
     : unitId_(std::move(unitId)),
       serial_(serial),
-      icon_(std::make_shared<AdImage>(AdImage{fmt::format("icon-{}", serial), 128, 128})),
-      adChoices_(std::make_shared<AdImage>(AdImage{"adchoices", 40, 40})),
+      icon_(engine::makeSprite(fmt::format("icon-{}", serial), 128.f, 128.f)),
+      adChoices_(engine::makeSprite("adchoices", 40.f, 40.f)),
       headline_(std::move(headline)),
       callToAction_(std::move(callToAction)),
       advertiser_(std::move(advertiser)) {}

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "platform/ads/AdImage.h"
+#include "engine/ui/Sprite.h"
 #include "platform/ads/NativeAdView.h"
 
 namespace engine {
@@ -22,8 +22,8 @@ public:
     NativeAd(const NativeAd&) = delete;
     NativeAd& operator=(const NativeAd&) = delete;
 
-    std::shared_ptr<const AdImage> iconTexture() const { return icon_; }
-    std::shared_ptr<const AdImage> adChoicesLogoTexture() const { return adChoices_; }
+    engine::SpritePtr iconTexture() const { return icon_; }
+    engine::SpritePtr adChoicesLogoTexture() const { return adChoices_; }
     const std::string& headlineText() const { return headline_; }
     const std::string& callToActionText() const { return callToAction_; }
     const std::string& advertiserText() const { return advertiser_; }
@@ -54,8 +54,8 @@ private:
 
     std::string unitId_;
     int serial_ = 0;
-    std::shared_ptr<const AdImage> icon_;
-    std::shared_ptr<const AdImage> adChoices_;
+    engine::SpritePtr icon_;
+    engine::SpritePtr adChoices_;
     std::string headline_;
     std::string callToAction_;
     std::string advertiser_;
