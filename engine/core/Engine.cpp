@@ -90,10 +90,15 @@ void Engine::runFrames(int count) {
 }
 
 void Engine::runSeconds(double scaledSeconds) {
-    double until = time_.time() + scaledSeconds;
+    // A frozen game would never get there: give up after the frames that a time scale of
+    // 0.01 would need.
+    const double until = time_.time() + scaledSeconds;
+    const double cap = std::ceil(scaledSeconds / settings_.frameTime) * 100.0 + 1.0;
+    int frames = 0;
     do {
         runFrame();
-    } while (time_.time() < until - 1e-9 && time_.timeScale() > 0.f);
+        ++frames;
+    } while (time_.time() < until - 1e-9 && frames < cap);
 }
 
 // ---- objects ----

@@ -119,7 +119,10 @@ void SceneManager::endOfFrame() {
         if (op->stepsDone_ < steps) {
             if (op->stepsDone_ == 0) op->scene_ = buildScene(op->buildIndex_);
             ++op->stepsDone_;
-            op->progress_ = 0.9f * static_cast<float>(op->stepsDone_) / static_cast<float>(steps);
+            // Exactly 0.9 once prepared: callers compare with it.
+            op->progress_ = op->stepsDone_ == steps ? 0.9f
+                                                    : 0.9f * static_cast<float>(op->stepsDone_) /
+                                                          static_cast<float>(steps);
             continue;
         }
         if (!op->allowActivation_) continue;

@@ -1,0 +1,54 @@
+#include "game/scenes/SceneUi.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PanelGroup.h"
+#include "engine/ui/UiRect.h"
+
+namespace SceneUi {
+
+Menu* Panel(engine::SceneObject* parent, const std::string& name, bool shown) {
+    engine::SceneObject* o = parent->createChild(name);
+    o->addComponent<engine::UiRect>();
+    auto* anim = o->addComponent<engine::Animator>();
+    anim->addState("Hidden", 0.25f);
+    anim->addState("Shown", 0.25f);
+    anim->addTransition({"Hidden", "Shown", {{"On", engine::Animator::Compare::IsTrue}}, 0.25f});
+    anim->addTransition({"Shown", "Hidden", {{"On", engine::Animator::Compare::IsFalse}}, 0.25f});
+    anim->setBool("On", shown);
+    if (shown) anim->play("Shown");
+    auto* group = o->addComponent<engine::PanelGroup>();
+    group->interactable = shown;
+    group->blocksInput = shown;
+    return o->addComponent<Menu>();
+}
+
+Menu* DirectPanel(engine::SceneObject* parent, const std::string& name, bool shown) {
+    engine::SceneObject* o = parent->createChild(name);
+    o->addComponent<engine::UiRect>();
+    Menu* m = o->addComponent<Menu>();
+    m->direct = true;
+    o->setActive(shown);
+    return m;
+}
+
+engine::Button* Button(engine::SceneObject* parent, const std::string& name,
+                       std::function<void()> onClick) {
+    engine::SceneObject* o = parent->createChild(name);
+    o->addComponent<engine::UiRect>();
+    auto* image = o->addComponent<engine::Image>();
+    auto* b = o->addComponent<engine::Button>();
+    b->image = image;
+    if (onClick) b->onClick.push_back(std::move(onClick));
+    return b;
+}
+
+engine::Text* Label(engine::SceneObject* parent, const std::string& name, std::string text) {
+    engine::SceneObject* o = parent->createChild(name);
+    o->addComponent<engine::UiRect>();
+    auto* t = o->addComponent<engine::Text>();
+    t->text = std::move(text);
+    return t;
+}
+
+}  // namespace SceneUi

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/mission/Menu.h"
+
+/// Small builders for the UI that scenes share: panels, buttons and labels.
+namespace SceneUi {
+
+/// A bound operation of a component for a button's click list; does nothing once the
+/// component is gone.
+template <typename T>
+std::function<void()> Bind(T* component, void (T::*operation)()) {
+    return [target = engine::Ref<T>(component), operation] {
+        if (T* t = target.get()) (t->*operation)();
+    };
+}
+template <typename T, typename A, typename V>
+std::function<void()> Bind(T* component, void (T::*operation)(A), V argument) {
+    return [target = engine::Ref<T>(component), operation, argument] {
+        if (T* t = target.get()) (t->*operation)(argument);
+    };
+}
+
+/// An animated panel: an animator whose "On" parameter shows it, and a panel group that
+/// takes input only while shown. It starts hidden unless `shown`.
+Menu* Panel(engine::SceneObject* parent, const std::string& name, bool shown = false);
+/// A panel shown and hidden by activating its object.
+Menu* DirectPanel(engine::SceneObject* parent, const std::string& name, bool shown = false);
+engine::Button* Button(engine::SceneObject* parent, const std::string& name,
+                       std::function<void()> onClick);
+engine::Text* Label(engine::SceneObject* parent, const std::string& name, std::string text = {});
+
+}  // namespace SceneUi
