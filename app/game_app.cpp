@@ -1,0 +1,53 @@
+// Runs the game headless: opens a level and plays it until the run ends, printing the log.
+// A window comes with the playable build; until then this is how the game is seen running.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/mission/GamePlayControl.h"
+#include "game/scenes/GarageBuild.h"
+#include "game/state/SceneNames.h"
+
+int main(int argc, char** argv) {
+    int level = 1;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--level" && i + 1 < argc) {
+            level = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: %s [--level N]   (N from 1 to %d)\n", argv[0],
+                         SceneNames::kLevelCount);
+            return 2;
+        }
+    }
+    if (level < 1 || level > SceneNames::kLevelCount) {
+        std::fprintf(stderr, "level %d is not in the build (1 to %d)\n", level, SceneNames::kLevelCount);
+        return 2;
+    }
+
+    engine::EngineSettings settings;
+    settings.preferencesPath = engine::Preferences::defaultPath();
+    engine::Engine eng(settings);
+    eng.scenes().setBuild(GarageBuild());
+    eng.scenes().openNow(SceneNames::Level(level));
+    engine::Log::info("Playing {} headless", SceneNames::Level(level));
+
+    // Ten minutes of game time at most; the countdown ends a timed level well before.
+    const int maxFrames = 60 * 600;
+    int frame = 0;
+    while (frame < maxFrames && !GamePlayControl::gameOver && !GamePlayControl::levelClear) {
+        eng.runFrame();
+        ++frame;
+        if (frame % 600 == 0) {
+            if (auto* control = eng.findFirst<GamePlayControl>(); control && control->timer)
+                engine::Log::info("Time left {}", control->timer->text);
+        }
+    }
+    eng.runFrames(30);
+    engine::Log::info("{} after {:.1f} s of play", GamePlayControl::gameOver ? "Game over" : "Level clear",
+                      frame / 60.0);
+    eng.quit();
+    return 0;
+}
