@@ -1,4 +1,134 @@
 #include "game/scenes/MainMenuScene.h"
 
-void BuildMainMenuScene(engine::Scene& /*scene*/) {}
-void BuildFreeRoamScene(engine::Scene& /*scene*/) {}
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "game/frontend/MainMenuManager.h"
+#include "game/frontend/StoreLinks.h"
+#include "game/mission/GameMenuManager.h"
+#include "game/scenes/SceneUi.h"
+#include "game/state/SceneNames.h"
+#include "game/util/SettingsFile.h"
+
+using SceneUi::Bind;
+
+namespace {
+
+constexpr int kCarCount = 5;
+
+void MainCamera(engine::Scene& scene, const engine::Vec3& position) {
+    engine::SceneObject* camera = scene.createObject("Main Camera");
+    camera->setTag("MainCamera");
+    camera->addComponent<engine::Camera>();
+    camera->setPosition(position);
+}
+
+}  // namespace
+
+void BuildMainMenuScene(engine::Scene& scene) {
+    MainCamera(scene, {0.f, 1.5f, -6.f});
+
+    // The garage turntable: one display model per vehicle.
+    engine::SceneObject* garage = scene.createObject("Garage");
+    engine::SceneObject* menuObject = scene.createObject("MainMenuManager");
+    auto* audio = menuObject->addComponent<engine::AudioSource>();
+    audio->playOnEnable = false;
+    auto* menu = menuObject->addComponent<MainMenuManager>();
+    for (int n = 1; n <= kCarCount; ++n)
+        menu->cars.emplace_back(garage->createChild("Car" + std::to_string(n)));
+
+    engine::SceneObject* canvas = scene.createObject("Canvas");
+    canvas->addComponent<engine::UiRect>();
+    auto* switcher = canvas->addComponent<GameMenuManager>();
+    Menu* mainPanel = SceneUi::Panel(canvas, "MainPanel");
+    Menu* carPanel = SceneUi::Panel(canvas, "CarPanel");
+    Menu* levelsPanel = SceneUi::Panel(canvas, "LevelsPanel");
+    Menu* freeRoamPanel = SceneUi::Panel(canvas, "FreeRoamPanel");
+    Menu* loadingPanel = SceneUi::Panel(canvas, "LoadingPanel");
+    switcher->defaultMenu = mainPanel;
+
+    engine::SceneObject* main = mainPanel->object();
+    SceneUi::Button(main, "PlayButton", Bind(menu, &MainMenuManager::Play));
+    SceneUi::Button(main, "FreeRoamButton", Bind(menu, &MainMenuManager::FreeRoam));
+    SceneUi::Button(main, "MoreAppsButton", Bind(menu, &MainMenuManager::MoreApps));
+    SceneUi::Button(main, "RateUsButton", Bind(menu, &MainMenuManager::RateUs));
+
+    // The garage; on the level path it is reached from the level list.
+    engine::SceneObject* cars = carPanel->object();
+    SceneUi::Button(cars, "PrevButton", Bind(menu, &MainMenuManager::ChangeCar, -1));
+    SceneUi::Button(cars, "NextButton", Bind(menu, &MainMenuManager::ChangeCar, 1));
+    engine::Button* select =
+        SceneUi::Button(cars, "SelectButton", Bind(menu, &MainMenuManager::SelectCar));
+    SceneUi::Button(cars, "BackButton", Bind(menu, &MainMenuManager::Back, true));
+    engine::SceneObject* lock = cars->createChild("Lock");
+    lock->addComponent<engine::UiRect>();
+    lock->addComponent<engine::Image>();
+    engine::Text* lockInfo = SceneUi::Label(lock, "LockInfo");
+    lock->setActive(false);
+
+    engine::SceneObject* list = levelsPanel->object();
+    engine::SceneObject* levels = list->createChild("Levels");
+    levels->addComponent<engine::UiRect>();
+    for (int k = 1; k <= SceneNames::kLevelCount; ++k) {
+        // The entry's own image is the highlight; its button sits on a child.
+        engine::SceneObject* entry = levels->createChild("Level" + std::to_string(k));
+        entry->addComponent<engine::UiRect>();
+        entry->addComponent<engine::Image>();
+        SceneUi::Button(entry, "Button", Bind(menu, &MainMenuManager::ChangeLevel, k));
+        SceneUi::Label(entry, "Number", std::to_string(k));
+    }
+    SceneUi::Button(list, "GarageButton",
+                    [switcherRef = engine::Ref<GameMenuManager>(switcher),
+                     panel = engine::Ref<Menu>(carPanel)] {
+                        if (switcherRef && panel) switcherRef->ChangeMenu(panel.get());
+                    });
+    SceneUi::Button(list, "StartButton", Bind(menu, &MainMenuManager::LaunchSelected, 0));
+    SceneUi::Button(list, "BackButton", Bind(menu, &MainMenuManager::Back, true));
+
+    engine::SceneObject* maps = freeRoamPanel->object();
+    SceneUi::Button(maps, "DesertButton", Bind(menu, &MainMenuManager::LaunchSelected, 1));
+    SceneUi::Button(maps, "MountainsButton", Bind(menu, &MainMenuManager::LaunchSelected, 2));
+    SceneUi::Button(maps, "ValleyButton", Bind(menu, &MainMenuManager::LaunchSelected, 3));
+    SceneUi::Button(maps, "BackButton", Bind(menu, &MainMenuManager::Back, true));
+
+    engine::SceneObject* bar = loadingPanel->object()->createChild("LoadingBar");
+    auto* barRect = bar->addComponent<engine::UiRect>();
+    bar->addComponent<engine::Image>();
+    bar->setLocalScale({0.f, 1.f, 1.f});
+
+    StoreLinks links = StoreLinks::Load(SettingsFile::DefaultPath());
+    menu->mainPanel = mainPanel;
+    menu->carPanel = carPanel;
+    menu->levelsPanel = levelsPanel;
+    menu->freeRoamPanel = freeRoamPanel;
+    menu->loadingPanel = loadingPanel;
+    menu->menuManager = switcher;
+    menu->loadingBar = barRect;
+    menu->levels = levels;
+    menu->selectButton = select;
+    menu->lockImage = lock;
+    menu->lockInfo = lockInfo;
+    menu->clickSFX = engine::makeClip("click", 0.1f);
+    menu->moreAppsUrl = links.moreApps;
+    menu->rateUsUrl = links.rateUs;
+}
+
+void BuildFreeRoamScene(engine::Scene& scene) {
+    MainCamera(scene, {0.f, 4.f, -10.f});
+    engine::SceneObject* terrain = scene.createObject(scene.name() + "Terrain");
+    terrain->setTag("Terrain");
+    terrain->setLocalScale({400.f, 1.f, 400.f});
+    // Each map differs in where the drive begins and what stands around it.
+    engine::Vec3 start{0.f, 0.5f, 0.f};
+    if (scene.name() == SceneNames::Mountains) start = {-40.f, 12.f, 25.f};
+    if (scene.name() == SceneNames::Valley) start = {15.f, 2.f, -60.f};
+    engine::SceneObject* spawn = scene.createObject("StartPoint");
+    spawn->setPosition(start);
+    engine::SceneObject* props = scene.createObject("Props");
+    for (int i = 0; i < 8; ++i) {
+        engine::SceneObject* prop = props->createChild("Prop" + std::to_string(i + 1));
+        prop->setPosition(start + engine::Vec3(20.f * (i % 4) - 30.f, 0.f, 30.f * (i / 4) + 20.f));
+    }
+}
