@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/ads/AdsManager.h"
 #include "game/state/KivLoadScreen.h"
 #include "game/state/LevelProgress.h"
 #include "game/state/SceneNames.h"
@@ -22,8 +23,17 @@ void freeze() { engine::Engine::current().setListenerVolume(0.f); }
 
 // The controller's two calls into the ad service. A missing service is skipped silently;
 // any failure inside the service only logs.
-void AdServiceRequestBannerTop() {}
-void AdServiceDestroyBannerTop() {}
+void CallAdService(void (AdsManager::*operation)()) {
+    AdsManager* ads = AdsManager::instance.get();
+    if (!ads) return;
+    try {
+        (ads->*operation)();
+    } catch (...) {
+        engine::Log::error("error adsmanager not loaded");
+    }
+}
+void AdServiceRequestBannerTop() { CallAdService(&AdsManager::RequestBannerTop); }
+void AdServiceDestroyBannerTop() { CallAdService(&AdsManager::DestroyBannerTop); }
 }  // namespace
 
 void GamePlayControl::onCreate() {
