@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiRect.h"
+#include "game/ads/NativeAdPause.h"
 #include "game/mission/GameMenuManager.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/SceneUi.h"
@@ -36,6 +37,8 @@ GamePlayControl* LevelScene::BuildController(engine::Scene& scene, float levelTi
     engine::SceneObject* timerObject = gameplay->object()->createChild("TimerHolder");
     engine::Text* timerText = SceneUi::Label(timerObject, "Timer", "00:00");
 
+    auto* pauseAd = pause->object()->addComponent<NativeAdPause>();
+    SceneUi::NativeAdElements(pauseAd, pause->object());
     SceneUi::Button(pause->object(), "ResumeButton", Bind(control, &GamePlayControl::Resume));
     SceneUi::Button(pause->object(), "RestartButton", Bind(control, &GamePlayControl::Restart));
     SceneUi::Button(pause->object(), "MainMenuButton", Bind(control, &GamePlayControl::MainMenu));

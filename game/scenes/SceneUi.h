@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/mission/Menu.h"
 
@@ -35,5 +36,15 @@ Menu* DirectPanel(engine::SceneObject* parent, const std::string& name, bool sho
 engine::Button* Button(engine::SceneObject* parent, const std::string& name,
                        std::function<void()> onClick);
 engine::Text* Label(engine::SceneObject* parent, const std::string& name, std::string text = {});
+
+/// The elements of a native-ad panel below `parent`, handed to the panel component.
+template <typename Panel>
+void NativeAdElements(Panel* panel, engine::SceneObject* parent) {
+    engine::SceneObject* adPanel = parent->createChild("AdNativePanel");
+    auto* icon = adPanel->createChild("AdIcon")->addComponent<engine::Image>();
+    auto* choices = adPanel->createChild("AdChoices")->addComponent<engine::Image>();
+    panel->SetElements(adPanel, icon, choices, Label(adPanel, "AdHeadline"),
+                       Label(adPanel, "AdCallToAction"), Label(adPanel, "AdAdvertiser"));
+}
 
 }  // namespace SceneUi
