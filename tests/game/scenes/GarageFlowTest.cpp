@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "game/ads/AdUnitSettings.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/NativeAdLoading.h"
+#include "game/ads/NativeAdPause.h"
+#include "game/mission/GamePlayControl.h"
+#include "game/scenes/GameServices.h"
+#include "game/state/KivLoadScreen.h"
+#include "platform/ads/AdNetwork.h"
+
+namespace {
+
+using platform::AdFormat;
+
+// A level of the garage build with a ready ad service, driven through the loading scene.
+class GarageFlowTest : public ::testing::Test {
+protected:
+    GarageFlowTest() {
+        network.reset();
+        network.consentConfig().statusAfterUpdate = platform::ConsentStatus::NotRequired;
+        AdsManager::instance.reset();
+        GamePlayControl::levelClear = GamePlayControl::gameOver = false;
+        InstallGameServices(eng);
+    }
+    ~GarageFlowTest() override { network.reset(); }
+
+    void openLevelWithService(const std::string& level) {
+        eng.scenes().openNow(level);
+        AdUnitSettings units;
+        units.androidEcpmAdId = "flow-interstitial";
+        units.androidAdUnitIdBanner = "flow-banner";
+        units.androidAppOpen = "flow-app-open";
+        units.androidNativeId = "flow-native";
+        units.androidRewarded = "flow-rewarded";
+        units.androidRewardedInterstitial = "flow-rewarded-interstitial";
+        eng.instantiate({"AdsManager",
+                         [&](engine::SceneObject& root) {
+                             root.addComponent<AdsManager>()->ApplySettings(units);
+                         }},
+                        engine::Vec3(0.f), engine::Quat(1.f, 0.f, 0.f, 0.f));
+        eng.runFrames(5);
+    }
+
+    bool press(const std::string& path) {
+        engine::SceneObject* canvas = eng.findObject("Canvas");
+        engine::SceneObject* o = canvas ? canvas->find(path) : nullptr;
+        auto* button = o ? o->getComponent<engine::Button>() : nullptr;
+        return button && button->click();
+    }
+
+    std::string active() { return eng.scenes().activeScene().name(); }
+
+    // Runs frames until the named scene is active; false after `limit` frames.
+    bool runUntilActive(const std::string& name, int limit = 2000) {
+        for (int i = 0; i < limit && active() != name; ++i) eng.runFrame();
+        return active() == name;
+    }
+
+    void clearLevel() {
+        GamePlayControl::levelClear = true;
+        eng.runSeconds(0.2);
+    }
+
+    engine::LogCapture log;
+    engine::Engine eng;
+    platform::AdNetwork& network = platform::AdNetwork::instance();
+};
+
+TEST_F(GarageFlowTest, NextGoesThroughTheLoadingSceneAndAnInterstitial) {
+    openLevelWithService("Level3");
+    EXPECT_EQ(network.visibleBanners(), 1) << "the controller asked for the top banner";
+    clearLevel();
+    EXPECT_FALSE(press("GameplayPanel/PauseButton")) << "the hidden gameplay panel takes no input";
+    ASSERT_TRUE(press("LevelClearPanel/NextButton"));
+    EXPECT_EQ(eng.time().timeScale(), 1.f);
+    eng.runFrame();
+    EXPECT_EQ(active(), "LoadScreen");
+    EXPECT_EQ(network.visibleBanners(), 0) << "the level's controller dropped its banner";
+
+    // The native answer starts the interstitial offer: the game freezes while it is up.
+    for (int i = 0; i < 30 && !network.onScreen(); ++i) eng.runFrame();
+    ASSERT_TRUE(network.onScreen());
+    EXPECT_EQ(eng.time().timeScale(), 0.f);
+    eng.runFrames(600);
+    EXPECT_EQ(active(), "LoadScreen") << "the 3 s wait stands still under the interstitial";
+
+    network.closeFullScreen();
+    eng.runFrames(2);
+    EXPECT_EQ(eng.time().timeScale(), 1.f);
+    eng.runSeconds(2.8);
+    EXPECT_EQ(active(), "LoadScreen");
+    ASSERT_TRUE(runUntilActive("Level4", 60));
+    EXPECT_EQ(eng.time().timeScale(), 1.f);
+    eng.runFrames(2);
+    auto* control = eng.findFirst<GamePlayControl>();
+    ASSERT_NE(control, nullptr);
+    float before = control->levelTime;
+    eng.runFrames(60);
+    EXPECT_LT(control->levelTime, before) << "the next level plays";
+}
+
+TEST_F(GarageFlowTest, WithoutAnInterstitialTheLoadingSceneWaitsThreeSeconds) {
+    network.config(AdFormat::Interstitial).fill = false;
+    openLevelWithService("Level2");
+    GamePlayControl::gameOver = true;
+    eng.runFrame();
+    ASSERT_TRUE(press("GameOverPanel/RestartButton"));
+    eng.runFrame();
+    EXPECT_EQ(active(), "LoadScreen");
+    eng.runSeconds(2.5);
+    EXPECT_EQ(active(), "LoadScreen");
+    EXPECT_FALSE(network.onScreen());
+    ASSERT_TRUE(runUntilActive("Level2", 120));
+    EXPECT_EQ(eng.time().timeScale(), 1.f);
+}
+
+TEST_F(GarageFlowTest, MainMenuFromThePausePanel) {
+    openLevelWithService("Level2");
+    ASSERT_TRUE(press("GameplayPanel/PauseButton"));
+    EXPECT_LT(eng.time().timeScale(), 1e-6f);
+    ASSERT_TRUE(press("PausePanel/MainMenuButton"));
+    eng.runFrame();
+    EXPECT_EQ(active(), "LoadScreen");
+    for (int i = 0; i < 60 && !network.onScreen(); ++i) eng.runFrame();
+    ASSERT_TRUE(network.onScreen());
+    network.closeFullScreen();
+    ASSERT_TRUE(runUntilActive("MainMenu", 400));
+    EXPECT_EQ(eng.time().timeScale(), 1.f);
+}
+
+TEST_F(GarageFlowTest, ReturningToTheForegroundShowsAnAppOpenAdOnlyWhenNothingBlocksIt) {
+    openLevelWithService("Level2");
+    auto* service = AdsManager::instance.get();
+    ASSERT_NE(service, nullptr);
+    ASSERT_TRUE(service->IsAdAvailable());
+    auto appOpensShown = [&] {
+        const auto& shown = network.record().shown;
+        return std::count(shown.begin(), shown.end(), AdFormat::AppOpen);
+    };
+    auto shownBefore = appOpensShown();
+
+    // The loading scene's native panel blocks it.
+    ASSERT_TRUE(press("GameplayPanel/PauseButton"));
+    ASSERT_TRUE(press("PausePanel/RestartButton"));
+    eng.runFrame();
+    ASSERT_EQ(active(), "LoadScreen");
+    eng.setApplicationPaused(true);
+    eng.setApplicationPaused(false);
+    eng.runFrame();
+    EXPECT_EQ(appOpensShown(), shownBefore);
+    if (network.onScreen()) network.closeFullScreen();
+    ASSERT_TRUE(runUntilActive("Level2", 600));
+    eng.runFrames(3);
+
+    // Back in the level with the loading panel gone: the app-open ad shows.
+    eng.setApplicationPaused(true);
+    eng.setApplicationPaused(false);
+    eng.runFrame();
+    EXPECT_EQ(appOpensShown(), shownBefore + 1);
+}
+
+}  // namespace
