@@ -6,7 +6,9 @@
 namespace engine {
 
 void Canvas::onCreate() {
-    if (!object()->getComponent<UiRect>()) object()->addComponent<UiRect>();
+    UiRect* rect = object()->getComponent<UiRect>();
+    if (!rect) rect = object()->addComponent<UiRect>();
+    rect->canvas_ = this;
 }
 
 }  // namespace engine

@@ -23,7 +23,18 @@ glm::mat3 localAxes(const SceneObject& o) {
 
 UiRect* UiRect::parentRect() const {
     SceneObject* p = object() ? object()->parent() : nullptr;
-    return p ? p->getComponent<UiRect>() : nullptr;
+    if (!p) return nullptr;
+    if (parentObject_.get() == p)
+        if (UiRect* cached = parentRect_.get()) return cached;
+    UiRect* r = p->getComponent<UiRect>();
+    parentObject_ = p;
+    parentRect_ = r;
+    return r;
+}
+
+const Canvas* UiRect::canvas() const {
+    if (const Canvas* c = canvas_.get()) return c;
+    return object()->getComponent<Canvas>();
 }
 
 Vec2 UiRect::size() const {
@@ -32,7 +43,7 @@ Vec2 UiRect::size() const {
         if (anchorMin == anchorMax) return sizeDelta;
         return (anchorMax - anchorMin) * parent->size() + sizeDelta;
     }
-    if (const Canvas* c = object()->getComponent<Canvas>()) return c->screenSize;
+    if (const Canvas* c = canvas()) return c->screenSize;
     return sizeDelta;
 }
 
@@ -42,7 +53,7 @@ Vec2 UiRect::localPivotPosition() const {
         Vec2 parentMin = -parent->pivot * parentSize;
         return parentMin + glm::mix(anchorMin, anchorMax, pivot) * parentSize + anchoredPosition;
     }
-    if (const Canvas* c = object()->getComponent<Canvas>()) return pivot * c->screenSize;
+    if (const Canvas* c = canvas()) return pivot * c->screenSize;
     return anchoredPosition;
 }
 
@@ -57,7 +68,7 @@ UiRect::Frame UiRect::frame() const {
         ownSize = (anchorMax - anchorMin) * parentFrame.size + sizeDelta;
         local =
             parentMin + glm::mix(anchorMin, anchorMax, pivot) * parentFrame.size + anchoredPosition;
-    } else if (const Canvas* c = o->getComponent<Canvas>()) {
+    } else if (const Canvas* c = canvas()) {
         // The overlay is the screen itself: whatever lies above the canvas does not move it.
         ownSize = c->screenSize;
         local = pivot * ownSize;

@@ -4,8 +4,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
+
+class Canvas;
 
 /// Layout of a UI element relative to its parent rectangle. Rotation and scale are the
 /// object's local rotation and scale; the object's local position is derived from the layout
@@ -55,6 +58,16 @@ public:
         Vec2 size{0.f};
     };
     Frame frame() const;
+
+private:
+    friend class Canvas;
+    const Canvas* canvas() const;
+
+    // Layout runs several times a frame up the same chains; these spare a type search per
+    // level and are checked alive (and against the current parent) before each use.
+    mutable Ref<SceneObject> parentObject_;
+    mutable Ref<UiRect> parentRect_;
+    Ref<Canvas> canvas_;
 };
 
 }  // namespace engine
