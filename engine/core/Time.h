@@ -9,7 +9,9 @@ namespace engine {
 class Time {
 public:
     double time() const { return time_; }
-    float deltaTime() const { return inFixedStep_ ? fixedStep_ * timeScale_ : deltaTime_; }
+    // A fixed step already stands for fixedStep_ of scaled time (the accumulator is fed
+    // scaled time), so it is not scaled again.
+    float deltaTime() const { return inFixedStep_ ? fixedStep_ : deltaTime_; }
     double unscaledTime() const { return unscaledTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float smoothDeltaTime() const { return smoothDeltaTime_; }
