@@ -13,23 +13,31 @@ Quat euler(const Vec3& d) {
     return angleAxis(d.y, {0, 1, 0}) * angleAxis(d.x, {1, 0, 0}) * angleAxis(d.z, {0, 0, 1});
 }
 
-Vec3 toEuler(const Quat& q) {
-    // Matrix columns of R = Ry * Rx * Rz; x comes from the forward column's y component.
-    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    float sx = -m[2][1];
-    sx = std::clamp(sx, -1.f, 1.f);
-    float x = std::asin(sx);
-    float y = 0.f;
-    float z = 0.f;
-    if (std::abs(sx) < 0.9999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+Vec3 toEuler(const Quat& rotation) {
+    // Columns of R = Ry * Rx * Rz, in double: near the poles the x-dependent terms are tiny,
+    // and float rounding would turn them into a wrong y and z.
+    const double len = std::sqrt(double(rotation.w) * rotation.w + double(rotation.x) * rotation.x +
+                                 double(rotation.y) * rotation.y + double(rotation.z) * rotation.z);
+    if (len == 0.0) return Vec3(0.f);
+    const double w = rotation.w / len, x = rotation.x / len, y = rotation.y / len,
+                 z = rotation.z / len;
+    const double rightY = 2 * (x * y + w * z), upY = 1 - 2 * (x * x + z * z);
+    const double forwardX = 2 * (x * z + w * y), forwardY = 2 * (y * z - w * x),
+                 forwardZ = 1 - 2 * (x * x + y * y);
+    const double cosX = std::hypot(forwardX, forwardZ);
+    const double ax = std::atan2(-forwardY, cosX);
+    double ay = 0.0, az = 0.0;
+    if (cosX > 1e-9) {
+        ay = std::atan2(forwardX, forwardZ);
+        az = std::atan2(rightY, upY);
     } else {
-        // Gimbal lock: fold z into y.
-        y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.f;
+        // Gimbal lock: only y - z (or y + z) is defined; fold it all into y.
+        const double rightX = 1 - 2 * (y * y + z * z), rightZ = 2 * (x * z - w * y);
+        ay = std::atan2(-rightZ, rightX);
     }
-    return {repeatAngle(x * kRad2Deg), repeatAngle(y * kRad2Deg), repeatAngle(z * kRad2Deg)};
+    constexpr double kDeg = 180.0 / 3.14159265358979323846;
+    return {repeatAngle(static_cast<float>(ax * kDeg)), repeatAngle(static_cast<float>(ay * kDeg)),
+            repeatAngle(static_cast<float>(az * kDeg))};
 }
 
 Quat lookRotation(const Vec3& forward, const Vec3& up) {
