@@ -144,6 +144,10 @@ private:
     void collectActive(SceneObject* o, std::vector<Component*>& out);
     template <typename F>
     void forEachOpenObject(F&& f);
+    /// The scenes that queries search: the open ones (the untitled one while none is open),
+    /// then the surviving one.
+    template <typename F>
+    void forEachQueriedScene(F&& f);
 
     EngineSettings settings_;
     Time time_;
@@ -180,35 +184,42 @@ inline Preferences& prefs() { return Engine::current().preferences(); }
 inline SceneManager& scenes() { return Engine::current().scenes(); }
 
 template <typename F>
+void Engine::forEachQueriedScene(F&& f) {
+    if (scenes_.openScenes().empty()) f(scenes_.activeScene());
+    for (auto& s : scenes_.openScenes()) f(*s);
+    f(scenes_.persistentScene());
+}
+
+template <typename F>
 void Engine::forEachOpenObject(F&& f) {
     std::function<void(SceneObject*)> walk = [&](SceneObject* o) {
         f(o);
         for (std::size_t i = 0; i < o->childCount(); ++i) walk(o->child(i));
     };
-    for (auto& s : scenes_.openScenes())
-        for (auto& r : s->roots()) walk(r.get());
-    for (auto& r : scenes_.persistentScene().roots()) walk(r.get());
+    forEachQueriedScene([&](Scene& s) {
+        for (auto& r : s.roots()) walk(r.get());
+    });
 }
 
 template <typename T>
 T* Engine::findFirst() {
-    for (auto& s : scenes_.openScenes())
-        for (auto& r : s->roots())
-            if (T* t = r->getComponentInChildren<T>()) return t;
-    for (auto& r : scenes_.persistentScene().roots())
-        if (T* t = r->getComponentInChildren<T>()) return t;
-    return nullptr;
+    T* found = nullptr;
+    forEachQueriedScene([&](Scene& s) {
+        for (auto& r : s.roots()) {
+            if (found) return;
+            found = r->getComponentInChildren<T>();
+        }
+    });
+    return found;
 }
 
 template <typename T>
 std::vector<T*> Engine::findAll() {
     std::vector<T*> out;
-    auto add = [&](const std::unique_ptr<SceneObject>& r) {
-        for (T* t : r->getComponentsInChildren<T>()) out.push_back(t);
-    };
-    for (auto& s : scenes_.openScenes())
-        for (auto& r : s->roots()) add(r);
-    for (auto& r : scenes_.persistentScene().roots()) add(r);
+    forEachQueriedScene([&](Scene& s) {
+        for (auto& r : s.roots())
+            for (T* t : r->getComponentsInChildren<T>()) out.push_back(t);
+    });
     return out;
 }
 
