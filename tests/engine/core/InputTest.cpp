@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+namespace {
+
+struct KeyState {
+    bool held, down, up;
+    bool operator==(const KeyState&) const = default;
+};
+
+KeyState state(const Input& in, int code) {
+    return {in.key(code), in.keyDown(code), in.keyUp(code)};
+}
+
+TEST(Input, PressedKeyIsDownThenUpOverTwoFrames) {
+    Engine eng;
+    eng.input().pressKey(key::Escape);
+    EXPECT_FALSE(eng.input().key(key::Escape));  // feeding takes effect at the next frame
+    const KeyState expected[] = {{true, true, false}, {false, false, true}, {false, false, false}};
+    for (const KeyState& e : expected) {
+        eng.runFrame();
+        EXPECT_EQ(state(eng.input(), key::Escape), e) << eng.time().frameCount();
+    }
+    EXPECT_FALSE(eng.input().anyKey());
+}
+
+TEST(Input, HeldKeysAndAnyKey) {
+    Engine eng;
+    eng.input().setKey('w', true);
+    eng.runFrame();
+    EXPECT_TRUE(eng.input().anyKeyDown());
+    EXPECT_EQ(state(eng.input(), 'w'), (KeyState{true, true, false}));
+    eng.input().pressKey(key::Up);  // a press while another key is held
+    eng.runFrames(3);
+    EXPECT_EQ(state(eng.input(), 'w'), (KeyState{true, false, false}));
+    EXPECT_FALSE(eng.input().anyKeyDown());
+    EXPECT_TRUE(eng.input().anyKey());
+    EXPECT_FALSE(eng.input().key(key::Up));
+    eng.input().setKey('w', false);
+    eng.runFrame();
+    EXPECT_EQ(state(eng.input(), 'w'), (KeyState{false, false, true}));
+    EXPECT_FALSE(eng.input().anyKey());
+}
+
+TEST(Input, PressingAHeldKeyAgainKeepsItHeld) {
+    Engine eng;
+    eng.input().pressKey('e');
+    eng.runFrame();
+    eng.input().setKey('e', true);  // the player keeps holding it
+    eng.runFrames(2);
+    EXPECT_EQ(state(eng.input(), 'e'), (KeyState{true, false, false}));
+}
+
+TEST(Input, AxesTakeEffectAtTheNextFrame) {
+    Engine eng;
+    EXPECT_EQ(eng.input().axis("Horizontal"), 0.f);
+    eng.input().setAxis("Horizontal", -0.5f);
+    EXPECT_EQ(eng.input().axis("Horizontal"), 0.f);
+    eng.runFrame();
+    EXPECT_EQ(eng.input().axis("Horizontal"), -0.5f);
+    eng.runFrames(2);
+    EXPECT_EQ(eng.input().axis("Horizontal"), -0.5f);  // axes hold until set again
+    EXPECT_EQ(eng.input().axis("Vertical"), 0.f);
+}
+
+}  // namespace
+}  // namespace engine
