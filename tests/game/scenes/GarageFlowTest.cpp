@@ -10,6 +10,7 @@
 #include "game/ads/NativeAdLoading.h"
 #include "game/ads/NativeAdPause.h"
 #include "game/mission/GamePlayControl.h"
+#include "game/mission/PlayerControl.h"
 #include "game/scenes/GameServices.h"
 #include "game/state/KivLoadScreen.h"
 #include "platform/ads/AdNetwork.h"
@@ -163,6 +164,39 @@ TEST_F(GarageFlowTest, ReturningToTheForegroundShowsAnAppOpenAdOnlyWhenNothingBl
     eng.setApplicationPaused(false);
     eng.runFrame();
     EXPECT_EQ(appOpensShown(), shownBefore + 1);
+}
+
+TEST_F(GarageFlowTest, DrivingThroughTheDestinationsClearsTheLevel) {
+    eng.preferences().setInt("Car", 2);
+    eng.preferences().setInt("UnlockedLevels", 1);
+    eng.scenes().openNow("Level1");
+    eng.runFrames(2);
+    auto* spawn = eng.findFirst<PlayerControl>();
+    ASSERT_NE(spawn, nullptr);
+    engine::SceneObject* car = spawn->spawnedCar();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->name(), "Sedan");
+
+    // Teleport the car into each destination in turn, as a driver would reach it.
+    for (int guard = 0; guard < 10 && !GamePlayControl::levelClear; ++guard) {
+        engine::SceneObject* next = nullptr;
+        for (std::size_t i = 0; i < spawn->object()->childCount(); ++i) {
+            engine::SceneObject* d = spawn->object()->child(i);
+            if (d->activeSelf() && !d->destroyPending()) {
+                next = d;
+                break;
+            }
+        }
+        ASSERT_NE(next, nullptr);
+        car->setPosition(next->position());
+        eng.runFrames(3);
+    }
+    EXPECT_TRUE(GamePlayControl::levelClear);
+    eng.runSeconds(0.2);
+    EXPECT_TRUE(log.contains("LevelClear"));
+    EXPECT_EQ(eng.preferences().getInt("UnlockedLevels"), 2);
+    EXPECT_EQ(eng.preferences().getInt("UnlockedCars"), 2);
+    EXPECT_TRUE(press("LevelClearPanel/NextButton"));
 }
 
 }  // namespace
