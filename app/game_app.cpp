@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/mission/GamePlayControl.h"
-#include "game/scenes/GarageBuild.h"
+#include "game/scenes/GameServices.h"
 #include "game/state/SceneNames.h"
 
 int main(int argc, char** argv) {
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     engine::EngineSettings settings;
     settings.preferencesPath = engine::Preferences::defaultPath();
     engine::Engine eng(settings);
-    eng.scenes().setBuild(GarageBuild());
+    InstallGameServices(eng);
     eng.scenes().openNow(SceneNames::Level(level));
     engine::Log::info("Playing {} headless", SceneNames::Level(level));
 
