@@ -48,8 +48,10 @@ void Scheduler::resume(RoutineId id) {
 void Scheduler::finish(RoutineId id) {
     auto it = running_.find(id);
     if (it == running_.end()) return;
-    auto& owned = it->second.owner->engineState().routines;
-    owned.erase(std::remove(owned.begin(), owned.end(), id), owned.end());
+    if (Component* owner = it->second.owner.get()) {
+        auto& owned = owner->engineState().routines;
+        owned.erase(std::remove(owned.begin(), owned.end(), id), owned.end());
+    }
     Routine::Handle h = it->second.handle;
     running_.erase(it);
     h.destroy();

@@ -53,7 +53,8 @@ public:
 private:
     struct Running {
         Routine::Handle handle;
-        Component* owner;
+        // A handle: a step may close the owner's scene (openNow) before the routine suspends.
+        Ref<Component> owner;
         bool stopRequested = false;
     };
     struct TimedWait {
