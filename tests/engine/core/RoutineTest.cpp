@@ -177,6 +177,34 @@ TEST_F(RoutineTest, RoutinesEndWithTheirOwner) {
     eng.runFrames(2);  // nothing resumes into freed memory (the sanitizer build checks)
 }
 
+TEST(RoutineOwner, AStepThatClosesItsOwnersSceneEndsTheRoutineCleanly) {
+    struct Closer : Behaviour {
+        int* steps = nullptr;
+        Routine Go() {
+            int* counter = steps;  // the owner is gone once the scene closes
+            co_await WaitFrame{};
+            ++*counter;
+            Engine::current().scenes().openNow("Next");
+            co_await WaitFrame{};
+            ++*counter;
+        }
+    };
+    int steps = 0;
+    Engine eng;
+    eng.scenes().setBuild({{"First",
+                            [&](Scene& s) {
+                                auto* c = s.createObject("closer")->addComponent<Closer>();
+                                c->steps = &steps;
+                            }},
+                           {"Next", nullptr}});
+    eng.scenes().openNow("First");
+    auto* closer = eng.findFirst<Closer>();
+    closer->startRoutine(closer->Go());
+    eng.runFrames(3);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(eng.scheduler().runningCount(), 0u);
+}
+
 TEST_F(RoutineTest, DelayedCallsRunOnScaledTimeOnce) {
     eng.time().setTimeScale(2.f);
     r->invoke(&Runner::Ping, 0.5f);
