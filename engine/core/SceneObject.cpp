@@ -79,8 +79,11 @@ std::size_t SceneObject::siblingIndex() const {
 
 std::unique_ptr<SceneObject> SceneObject::detachFromParent() {
     auto& list = parent_ ? parent_->children_ : scene_->rootStorage();
-    auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
-    if (it == list.end()) return nullptr;
+    // From the back: scenes close back to front, which keeps unloading linear.
+    auto rit = std::find_if(list.rbegin(), list.rend(),
+                            [this](const auto& p) { return p.get() == this; });
+    if (rit == list.rend()) return nullptr;
+    auto it = std::prev(rit.base());
     std::unique_ptr<SceneObject> self = std::move(*it);
     list.erase(it);
     parent_ = nullptr;
