@@ -8,6 +8,7 @@
 #include "game/frontend/MainMenuManager.h"
 #include "game/frontend/StoreLinks.h"
 #include "game/mission/GameMenuManager.h"
+#include "game/scenes/GameServices.h"
 #include "game/scenes/SceneUi.h"
 #include "game/state/SceneNames.h"
 #include "game/util/SettingsFile.h"
@@ -29,6 +30,9 @@ void MainCamera(engine::Scene& scene, const engine::Vec3& position) {
 
 void BuildMainMenuScene(engine::Scene& scene) {
     MainCamera(scene, {0.f, 1.5f, -6.f});
+    // The first scene of a run holds the ad service; a copy made on a later visit removes
+    // itself.
+    AddAdService(scene);
 
     // The garage turntable: one display model per vehicle.
     engine::SceneObject* garage = scene.createObject("Garage");

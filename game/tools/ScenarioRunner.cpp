@@ -398,7 +398,7 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
 
 int ScenarioRunner::Main(int argc, const char* const* argv,
                          std::vector<engine::SceneDefinition> build, std::ostream& out,
-                         std::ostream& err) {
+                         std::ostream& err, const std::function<void(engine::Engine&)>& install) {
     const char* usage = "usage: scenario [--prefs FILE | --player-prefs] SCRIPT";
     std::filesystem::path prefsPath;
     std::string scriptPath;
@@ -447,6 +447,7 @@ int ScenarioRunner::Main(int argc, const char* const* argv,
     engine::Engine engine(settings);
     ScenarioRunner runner(engine, out);
     engine.scenes().setBuild(std::move(build));
+    if (install) install(engine);
     engine.scenes().openNow(*engine.scenes().sceneNameAt(0));
     engine.runFrame();
     if (auto failure = runner.Run(script.steps)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -70,12 +71,14 @@ public:
     /// Runs the steps in order; the first failure stops the run.
     std::optional<ScenarioFailure> Run(const std::vector<ScenarioStep>& steps);
 
-    /// The command line: `scenario [--prefs FILE | --player-prefs] SCRIPT`. Opens the first
-    /// scene of `build`, runs one frame, then the script. Preferences stay in memory unless
-    /// a flag names a file. Returns 0 on success, 1 when a step fails, 2 for a malformed
-    /// script or command line.
+    /// The command line: `scenario [--prefs FILE | --player-prefs] SCRIPT`. Sets `build`,
+    /// lets `install` add services to the fresh engine, opens the first scene of the build,
+    /// runs one frame, then the script. Preferences stay in memory unless a flag names a
+    /// file. Returns 0 on success, 1 when a step fails, 2 for a malformed script or command
+    /// line.
     static int Main(int argc, const char* const* argv, std::vector<engine::SceneDefinition> build,
-                    std::ostream& out, std::ostream& err);
+                    std::ostream& out, std::ostream& err,
+                    const std::function<void(engine::Engine&)>& install = {});
 
     /// The object at a path "Root/child/grandchild" in the open scenes (inactive ones too),
     /// or null.

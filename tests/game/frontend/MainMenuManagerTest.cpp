@@ -8,10 +8,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
+#include "game/ads/AdsManager.h"
 #include "game/frontend/MenuTestBuild.h"
 #include "game/frontend/StoreLinks.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/state/PrefKeys.h"
+#include "platform/ads/AdNetwork.h"
 
 namespace {
 
