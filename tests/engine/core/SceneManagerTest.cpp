@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -237,6 +239,43 @@ TEST(SceneQueries, ObjectsMadeWithoutABuildAreFound) {
     eng.setApplicationPaused(true);
     eng.setApplicationPaused(false);
     EXPECT_EQ(p->seen, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(PreferenceBatches, FramesNeverSaveOnlySceneChangesPauseAndQuitDo) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("core_batches_" + std::to_string(::getpid()) + ".sqlite");
+    EngineSettings settings;
+    settings.preferencesPath = path;
+    {
+        Engine eng(settings);
+        eng.scenes().setBuild({{"S", nullptr}});
+        struct Scorer : Behaviour {
+            void onUpdate() override { prefs().setInt("score", prefs().getInt("score") + 1); }
+        };
+        eng.createObject("scorer")->addComponent<Scorer>();
+        eng.runFrames(30);
+        EXPECT_EQ(eng.preferences().pendingWrites(), 1u);
+        eng.scenes().loadScene("S");
+        eng.runFrame();
+        EXPECT_EQ(eng.preferences().pendingWrites(), 0u);
+        eng.preferences().setInt("coins", 5);
+        eng.setApplicationPaused(true);
+        EXPECT_EQ(eng.preferences().pendingWrites(), 0u);
+        eng.preferences().setInt("coins", 6);
+        eng.quit();
+        EXPECT_EQ(eng.preferences().pendingWrites(), 0u);
+    }
+    Preferences reread;
+    reread.open(path);
+    EXPECT_EQ(reread.getInt("coins"), 6);
+    EXPECT_EQ(reread.getInt("score"), 31);  // its frames and the one that swapped it out
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
 }
 
 }  // namespace
