@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/mission/GamePlayControl.h"
@@ -208,15 +210,17 @@ TEST_F(GamePlayControlTest, PauseAndResume) {
 
 TEST_F(GamePlayControlTest, LoadsGoThroughTheLoadingSceneByBuildIndex) {
     struct Case {
-        void (GamePlayControl::*operation)();
+        std::function<void(GamePlayControl&)> operation;
         const char* target;
     };
-    for (Case c : {Case{&GamePlayControl::Restart, "Level5"}, Case{&GamePlayControl::NextButton, "Level6"},
-                   Case{&GamePlayControl::MainMenu, "MainMenu"}}) {
+    const Case cases[] = {{[](GamePlayControl& g) { g.Restart(); }, "Level5"},
+                          {[](GamePlayControl& g) { g.NextButton(); }, "Level6"},
+                          {[](GamePlayControl& g) { g.MainMenu(); }, "MainMenu"}};
+    for (const Case& c : cases) {
         open("Level5", 50.f);
         eng.runFrame();
         control->Pause();
-        (control->*c.operation)();
+        c.operation(*control);
         EXPECT_EQ(timeScale(), 1.f);
         EXPECT_EQ(eng.listenerVolume(), 0.f) << "the next scene restores the volume";
         eng.runFrame();
