@@ -3,15 +3,19 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Camera.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/frontend/MainMenuManager.h"
 #include "game/frontend/StoreLinks.h"
 #include "game/mission/GameMenuManager.h"
+#include "game/mission/PlayerControl.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/VehicleTemplates.h"
 #include "game/state/SceneNames.h"
 #include "game/util/SettingsFile.h"
+#include "platform/vehicle/FollowCamera.h"
 
 using SceneUi::Bind;
 
@@ -19,11 +23,12 @@ namespace {
 
 constexpr int kCarCount = 5;
 
-void MainCamera(engine::Scene& scene, const engine::Vec3& position) {
+engine::SceneObject* MainCamera(engine::Scene& scene, const engine::Vec3& position) {
     engine::SceneObject* camera = scene.createObject("Main Camera");
     camera->setTag("MainCamera");
     camera->addComponent<engine::Camera>();
     camera->setPosition(position);
+    return camera;
 }
 
 }  // namespace
@@ -120,19 +125,36 @@ void BuildMainMenuScene(engine::Scene& scene) {
 }
 
 void BuildFreeRoamScene(engine::Scene& scene) {
-    MainCamera(scene, {0.f, 4.f, -10.f});
-    engine::SceneObject* terrain = scene.createObject(scene.name() + "Terrain");
+    engine::SceneObject* camera = MainCamera(scene, {0.f, 4.f, -10.f});
+    engine::SceneObject* terrain = scene.createObject("Terrain");
     terrain->setTag("Terrain");
-    terrain->setLocalScale({400.f, 1.f, 400.f});
-    // Each map differs in where the drive begins and what stands around it.
+    terrain->setPosition({0.f, -1.5f, 0.f});
+    terrain->addComponent<engine::BoxCollider>(engine::Vec3(800.f, 1.f, 800.f));
+
+    // Each map differs in where the drive begins and where its scenery stands.
     engine::Vec3 start{0.f, 0.5f, 0.f};
-    if (scene.name() == SceneNames::Mountains) start = {-40.f, 12.f, 25.f};
-    if (scene.name() == SceneNames::Valley) start = {15.f, 2.f, -60.f};
-    engine::SceneObject* spawn = scene.createObject("StartPoint");
-    spawn->setPosition(start);
+    float yaw = 0.f;
+    if (scene.name() == SceneNames::Mountains) {
+        start = {-40.f, 0.5f, 25.f};
+        yaw = 90.f;
+    } else if (scene.name() == SceneNames::Valley) {
+        start = {15.f, 0.5f, -60.f};
+        yaw = 200.f;
+    }
+    engine::SceneObject* spawnPoint = scene.createObject("PlayerStart");
+    spawnPoint->setPosition(start);
+    spawnPoint->setEulerAngles({0.f, yaw, 0.f});
     engine::SceneObject* props = scene.createObject("Props");
     for (int i = 0; i < 8; ++i) {
-        engine::SceneObject* prop = props->createChild("Prop" + std::to_string(i + 1));
+        engine::SceneObject* prop = props->createChild("Rock" + std::to_string(i + 1));
         prop->setPosition(start + engine::Vec3(20.f * (i % 4) - 30.f, 0.f, 30.f * (i / 4) + 20.f));
+        prop->addComponent<engine::BoxCollider>(engine::Vec3(3.f, 3.f, 3.f));
     }
+
+    // The garage's vehicle on the start point, followed by the camera; no destinations, so
+    // the drive never ends by itself.
+    auto* spawn = scene.createObject("PlayerControl")->addComponent<PlayerControl>();
+    spawn->playerCar = GarageVehicleTemplates();
+    spawn->playerPosition = spawnPoint;
+    spawn->vehicleCamera = camera->addComponent<platform::FollowCamera>();
 }
