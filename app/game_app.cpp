@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     engine::EngineSettings settings;
     settings.preferencesPath = engine::Preferences::defaultPath();
     engine::Engine eng(settings);
-    InstallGameServices(eng);
+    InstallGameServices(eng, AdPlayback::SelfClosing);
     eng.scenes().openNow(SceneNames::Level(level));
     engine::Log::info("Playing {} headless", SceneNames::Level(level));
 

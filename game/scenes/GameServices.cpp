@@ -5,8 +5,16 @@
 #include "game/scenes/GarageBuild.h"
 #include "platform/ads/AdNetwork.h"
 
-int InstallGameServices(engine::Engine& engine) {
+int InstallGameServices(engine::Engine& engine, AdPlayback playback) {
     engine.scenes().setBuild(GarageBuild());
+    if (playback == AdPlayback::SelfClosing) {
+        platform::AdNetwork& network = platform::AdNetwork::instance();
+        network.setClock([&engine] { return engine.time().unscaledTime(); });
+        network.consentConfig().dismissAfterSeconds = 0.5;
+        for (auto format : {platform::AdFormat::Interstitial, platform::AdFormat::Rewarded,
+                            platform::AdFormat::RewardedInterstitial, platform::AdFormat::AppOpen})
+            network.config(format).closeAfterSeconds = 3.0;
+    }
     return engine.addFrameEndHook([] { platform::AdNetwork::instance().deliverDue(); });
 }
 
