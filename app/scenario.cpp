@@ -7,5 +7,5 @@
 
 int main(int argc, char** argv) {
     return ScenarioRunner::Main(argc, argv, GarageBuild(), std::cout, std::cerr,
-                                [](engine::Engine& engine) { InstallGameServices(engine); });
+                                [](engine::Engine& engine) { InstallGameServices(engine, AdPlayback::SelfClosing); });
 }
