@@ -13,7 +13,8 @@ CharacterController::CharacterController(float radius, float height, float stepH
     : radius_(radius), height_(height), stepHeight_(stepHeight) {}
 
 CharacterController::~CharacterController() {
-    if (controller_ && physicsState().world) physicsState().world->removeCharacter(*this);
+    // Leave while this is still a walker, so the world also drops the controller.
+    if (physicsState().world) physicsState().world->removeCollider(*this);
 }
 
 void CharacterController::jump(float speed) {
@@ -24,16 +25,6 @@ void CharacterController::jump(float speed) {
 
 bool CharacterController::isGrounded() const {
     return controller_ && controller_->onGround();
-}
-
-void CharacterController::onEnable() {
-    Collider::onEnable();
-    if (PhysicsWorld* w = physicsState().world) w->addCharacter(*this);
-}
-
-void CharacterController::onDisable() {
-    if (PhysicsWorld* w = physicsState().world) w->removeCharacter(*this);
-    Collider::onDisable();
 }
 
 std::unique_ptr<btCollisionShape> CharacterController::createShape() const {

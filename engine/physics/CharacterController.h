@@ -25,8 +25,6 @@ public:
     void jump(float speed);
     bool isGrounded() const;
 
-    void onEnable() override;
-    void onDisable() override;
     std::unique_ptr<btCollisionShape> createShape() const override;
 
     // World bookkeeping.

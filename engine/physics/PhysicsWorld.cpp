@@ -443,7 +443,9 @@ void PhysicsWorld::attach(Collider& c) {
     } else {
         world_->addCollisionObject(st.object.get(), btBroadphaseProxy::DefaultFilter,
                                    btBroadphaseProxy::AllFilter);
-        if (!character) {
+        if (character)
+            addCharacter(*character);
+        else {
             st.listIndex = static_cast<std::int32_t>(moving_.size());
             moving_.push_back(&c);
         }
@@ -477,6 +479,8 @@ void PhysicsWorld::detach(Collider& c, std::vector<Event>& ended) {
     std::sort(ended.begin(), ended.end(),
               [](const Event& x, const Event& y) { return x.key < y.key; });
     RigidBody* body = st.body;
+    // A walker's controller holds its ghost: it leaves first.
+    if (auto* character = dynamic_cast<CharacterController*>(&c)) removeCharacter(*character);
     if (st.object) {
         world_->removeCollisionObject(st.object.get());
         auto& list = static_cast<Motion>(st.motion) == Motion::Static ? statics_ : moving_;

@@ -279,6 +279,7 @@ TEST_F(PhysicsTest, CharacterWalksOnGroundAndStopsAtAWall) {
     eng.runSeconds(2.0);
     EXPECT_TRUE(cc->isGrounded());
     EXPECT_NEAR(walker->position().y, 0.9f, 0.1f);
+    cc->setCenter(Vec3(0, 0.1f, 0));  // rebuilds the walker in place
     cc->setVelocity(Vec3(3, 0, 0));
     eng.runSeconds(3.0);
     EXPECT_NEAR(walker->position().x, 5.f - 0.5f - 0.4f, 0.1f);
