@@ -218,16 +218,19 @@ void Engine::endBatch() {
     if (--batchDepth_ > 0) return;
     auto batch = std::move(batch_);
     batch_.clear();
-    for (auto& r : batch) {
-        Component* c = r.get();
-        if (c && !c->engineState().created && c->object()->activeInHierarchy()) createComponent(c);
-    }
-    for (auto& r : batch) {
-        Component* c = r.get();
-        if (c && c->engineState().created && c->enabled() && !c->engineState().enableCalled &&
-            c->object()->activeInHierarchy())
+    createThenEnable(batch);
+}
+
+void Engine::createThenEnable(const std::vector<Ref<Component>>& components) {
+    // Every creation callback before any enable callback.
+    for (auto& r : components)
+        if (Component* c = r.get(); c && !c->engineState().created && c->object()->activeInHierarchy())
+            createComponent(c);
+    for (auto& r : components)
+        if (Component* c = r.get(); c && c->engineState().created && c->enabled() &&
+                                    !c->engineState().enableCalled &&
+                                    c->object()->activeInHierarchy())
             enableComponent(c);
-    }
 }
 
 void Engine::componentAdded(Component* c) {
@@ -252,41 +255,28 @@ void Engine::activateScene(Scene& scene) {
     scene.setActivated(true);
     std::vector<Component*> all;
     for (auto& r : scene.roots()) collectActive(r.get(), all);
-    std::vector<Ref<Component>> refs(all.begin(), all.end());
-    // All creation callbacks of the scene before any enable.
-    for (auto& r : refs)
-        if (Component* c = r.get(); c && !c->engineState().created && c->object()->activeInHierarchy())
-            createComponent(c);
-    for (auto& r : refs)
-        if (Component* c = r.get(); c && c->engineState().created && c->enabled() &&
-                                    !c->engineState().enableCalled &&
-                                    c->object()->activeInHierarchy())
-            enableComponent(c);
+    createThenEnable(std::vector<Ref<Component>>(all.begin(), all.end()));
 }
 
 void Engine::objectActivated(SceneObject* o) {
     std::vector<Component*> all;
     collectActive(o, all);
-    std::vector<Ref<Component>> refs(all.begin(), all.end());
-    for (auto& r : refs)
-        if (Component* c = r.get(); c && !c->engineState().created && c->object()->activeInHierarchy())
-            createComponent(c);
-    for (auto& r : refs)
-        if (Component* c = r.get(); c && c->engineState().created && c->enabled() &&
-                                    !c->engineState().enableCalled &&
-                                    c->object()->activeInHierarchy())
-            enableComponent(c);
+    createThenEnable(std::vector<Ref<Component>>(all.begin(), all.end()));
 }
 
-void Engine::objectDeactivated(SceneObject* o) {
-    std::vector<Component*> all;
-    // Walk regardless of activeSelf: the object itself was just switched off.
+std::vector<Ref<Component>> Engine::subtreeComponents(SceneObject* o) {
+    std::vector<Ref<Component>> out;
     std::function<void(SceneObject*)> walk = [&](SceneObject* x) {
-        for (auto& c : x->components()) all.push_back(c.get());
+        for (auto& c : x->components()) out.emplace_back(c.get());
         for (std::size_t i = 0; i < x->childCount(); ++i) walk(x->child(i));
     };
     walk(o);
-    std::vector<Ref<Component>> refs(all.begin(), all.end());
+    return out;
+}
+
+void Engine::objectDeactivated(SceneObject* o) {
+    // Every component below, whatever its activeSelf: the object itself was just switched off.
+    std::vector<Ref<Component>> refs = subtreeComponents(o);
     for (auto& r : refs) {
         Component* c = r.get();
         if (!c) continue;
@@ -422,13 +412,7 @@ void Engine::destroyNow(Component* c) {
 }
 
 void Engine::destroyNow(SceneObject* o) {
-    std::vector<Component*> all;
-    std::function<void(SceneObject*)> walk = [&](SceneObject* x) {
-        for (auto& c : x->components()) all.push_back(c.get());
-        for (std::size_t i = 0; i < x->childCount(); ++i) walk(x->child(i));
-    };
-    walk(o);
-    std::vector<Ref<Component>> refs(all.begin(), all.end());
+    std::vector<Ref<Component>> refs = subtreeComponents(o);
     for (auto& r : refs)
         if (Component* c = r.get(); c && c->engineState().enableCalled) disableComponent(c);
     for (auto& r : refs) {

@@ -142,6 +142,8 @@ private:
     void processDestroys();
     void compactLists();
     void collectActive(SceneObject* o, std::vector<Component*>& out);
+    static std::vector<Ref<Component>> subtreeComponents(SceneObject* o);
+    void createThenEnable(const std::vector<Ref<Component>>& components);
     template <typename F>
     void forEachOpenObject(F&& f);
     /// The scenes that queries search: the open ones (the untitled one while none is open),
