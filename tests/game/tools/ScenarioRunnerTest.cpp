@@ -198,7 +198,8 @@ protected:
         std::ofstream(path) << text;
         return path;
     }
-    int Main(std::vector<std::string> args) {
+    int Main(std::vector<std::string> args,
+             const std::function<void(engine::Engine&)>& install = {}) {
         args.insert(args.begin(), "scenario");
         std::vector<const char*> argv;
         for (auto& a : args) argv.push_back(a.c_str());
@@ -206,7 +207,7 @@ protected:
         err.str("");
         engine::LogCapture capture;
         return ScenarioRunner::Main(static_cast<int>(argv.size()), argv.data(), TestBuild(), out,
-                                    err);
+                                    err, install);
     }
 
     std::filesystem::path dir;
@@ -217,6 +218,15 @@ TEST_F(ScenarioMainTest, ExitCodesAndMessages) {
     EXPECT_EQ(Main({Script("pass.txt", "click Ui/Go\nuntil scene Next 2\n")}), 0);
     EXPECT_NE(out.str().find("go pressed\n"), std::string::npos);  // the log is echoed
     EXPECT_NE(out.str().find("scenario: passed (2 steps"), std::string::npos);
+
+    // Services go in before the first scene opens.
+    std::string opened = Script("opened.txt", "expect log services in\n");
+    EXPECT_EQ(Main({opened},
+                   [](engine::Engine& e) {
+                       EXPECT_NE(e.scenes().activeScene().name(), "Start");
+                       engine::Log::info("services in");
+                   }),
+              0);
 
     std::string failing = Script("fail.txt", "frames 2\n\nexpect scene Next   # wrong\n");
     EXPECT_EQ(Main({failing}), 1);
