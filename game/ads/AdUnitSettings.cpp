@@ -1,12 +1,12 @@
 #include "game/ads/AdUnitSettings.h"
 
-#include <fstream>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "game/util/SettingsFile.h"
 
 namespace {
 
@@ -34,19 +34,9 @@ const std::vector<std::pair<const char*, Field>>& fields() {
 
 AdUnitSettings AdUnitSettings::load(const std::string& path) {
     AdUnitSettings settings;
-    std::ifstream in(path);
-    if (!in) {
-        engine::Log::error("ad settings: cannot open {}; ad unit identifiers are empty", path);
-        return settings;
-    }
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("ads") ||
-        !root["ads"].is_object()) {
-        engine::Log::error("ad settings: {} has no \"ads\" object; ad unit identifiers are empty",
-                           path);
-        return settings;
-    }
-    const nlohmann::json& ads = root["ads"];
+    std::optional<nlohmann::json> section = SettingsFile::Section(path, "ads");
+    if (!section) return settings;  // logged; identifiers stay empty
+    const nlohmann::json& ads = *section;
     std::string missing;
     for (const auto& [key, field] : fields()) {
         auto it = ads.find(key);
@@ -63,10 +53,4 @@ AdUnitSettings AdUnitSettings::load(const std::string& path) {
     return settings;
 }
 
-std::string AdUnitSettings::defaultPath() {
-#ifdef DM_ASSETS_DIR
-    return std::string(DM_ASSETS_DIR) + "/settings.json";
-#else
-    return "assets/settings.json";
-#endif
-}
+std::string AdUnitSettings::defaultPath() { return SettingsFile::DefaultPath(); }
