@@ -241,11 +241,10 @@ void PhysicsWorld::collectContacts() {
             if (!c0 || !c1 || c0 == c1 || (c0 == last0 && c1 == last1)) continue;
             const bool trigger = c0->isTrigger() || c1->isTrigger();
             const float distance = pt.getDistance();
-            // Triggers need a true overlap; a touching pair stays touching while its
-            // manifold holds points, so a resting body does not begin again.
-            if (distance > 0.f &&
-                (trigger || !pairs_.count(pairKey(c0->physicsState().id, c1->physicsState().id))))
-                continue;
+            // Triggers need a true overlap. A solid pair touches from its first manifold
+            // point: the solver stops a slow body short of penetrating, and the velocity of
+            // that step is the one of the impact.
+            if (trigger && distance > 0.f) continue;
             last0 = c0;
             last1 = c1;
             const std::uint64_t key = pairKey(c0->physicsState().id, c1->physicsState().id);
@@ -575,6 +574,8 @@ void PhysicsWorld::insertBody(RigidBody& body) {
     rb->setCollisionFlags(flags);
     rb->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     rb->setDeactivationTime(0.f);
+    // Bullet's defaults put a body gliding below 0.8 units per second to sleep.
+    rb->setSleepingThresholds(0.05f, 0.05f);
     const Motion motion = kinematic ? Motion::Kinematic : Motion::Dynamic;
     rb->setUserIndex(static_cast<int>(motion) | kBodyFlag | (empty ? kEmptyFlag : 0));
     rb->setUserIndex2(static_cast<int>(st.id));

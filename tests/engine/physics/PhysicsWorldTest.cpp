@@ -105,6 +105,25 @@ TEST_F(PhysicsTest, CollisionCarriesRelativeVelocityAtFirstContactAndEnds) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "a begin b"), 1);
 }
 
+TEST_F(PhysicsTest, SlowAndFastImpactsReportTheirApproachSpeed) {
+    // A slow body is stopped by the solver before it penetrates, and must not fall asleep
+    // on the way.
+    for (float speed : {0.3f, 9.f}) {
+        log.clear();
+        SceneObject* wall = eng.createObject("wall");
+        wall->setPosition(Vec3(2, 0, 0));
+        wall->addComponent<BoxCollider>(Vec3(1, 4, 4));
+        SceneObject* b = ball("b", Vec3(0.f), Vec3(speed, 0, 0));
+        eng.runSeconds(2.0 / speed);
+        const auto& begins = b->getComponent<Recorder>()->begins;
+        ASSERT_EQ(begins.size(), 1u) << speed;
+        EXPECT_NEAR(glm::length(begins[0].relativeVelocity), speed, 1e-4f);
+        eng.destroy(wall);
+        eng.destroy(b);
+        eng.runFrame();
+    }
+}
+
 TEST_F(PhysicsTest, RestingBodyBeginsOnceAndFallsUnderGravity) {
     SceneObject* ground = eng.createObject("ground");
     ground->addComponent<BoxCollider>(Vec3(20, 1, 20));
