@@ -404,6 +404,9 @@ void Engine::destroyNow(Component* c) {
     if (st.created) {
         st.created = false;
         c->onDestroy();
+        // Whatever the destroy callback scheduled would outlive the component.
+        c->stopAllRoutines();
+        c->cancelInvokes();
     }
     st.startPending = false;
     removeFromLists(c);
@@ -427,6 +430,13 @@ void Engine::destroyNow(SceneObject* o) {
             c->onDestroy();
         }
         removeFromLists(c);
+    }
+    // Destroy callbacks may have scheduled work on any component of the tree; drop it.
+    for (auto& r : refs) {
+        if (Component* c = r.get()) {
+            c->stopAllRoutines();
+            c->cancelInvokes();
+        }
     }
     Ref<SceneObject> self(o);
     if (SceneObject* live = self.get()) {
