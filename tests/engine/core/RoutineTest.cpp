@@ -205,6 +205,39 @@ TEST(RoutineOwner, AStepThatClosesItsOwnersSceneEndsTheRoutineCleanly) {
     EXPECT_EQ(eng.scheduler().runningCount(), 0u);
 }
 
+TEST(RoutineOwner, WorkScheduledByADestroyCallbackIsDropped) {
+    struct Stubborn : Behaviour {
+        int* runs = nullptr;
+        void Later() { ++*runs; }
+        Routine Loop() {
+            int* counter = runs;
+            for (;;) {
+                co_await WaitFrame{};
+                ++*counter;
+            }
+        }
+        void onDestroy() override {
+            invoke(&Stubborn::Later, 0.f);
+            startRoutine(Loop());
+        }
+    };
+    for (bool wholeObject : {true, false}) {
+        SCOPED_TRACE(wholeObject);
+        int runs = 0;
+        Engine eng;
+        auto* s = eng.createObject("s")->addComponent<Stubborn>();
+        s->runs = &runs;
+        eng.runFrame();
+        if (wholeObject)
+            eng.destroy(s->object());
+        else
+            eng.destroy(s);
+        eng.runFrames(3);
+        EXPECT_EQ(runs, 0);
+        EXPECT_EQ(eng.scheduler().runningCount(), 0u);
+    }
+}
+
 TEST_F(RoutineTest, DelayedCallsRunOnScaledTimeOnce) {
     eng.time().setTimeScale(2.f);
     r->invoke(&Runner::Ping, 0.5f);
