@@ -76,12 +76,12 @@ void Engine::runFrame(float unscaledDelta) {
         if (Component* c = lateList_[i]) c->onLateUpdate();
 
     // 6. GUI pass.
-    for (std::size_t i = 0; i < guiHooks_.size(); ++i) guiHooks_[i].second();
+    runHooks(guiHooks_);
 
     // 7. End of frame.
     processDestroys();
     scenes_.endOfFrame();
-    for (std::size_t i = 0; i < frameEndHooks_.size(); ++i) frameEndHooks_[i].second();
+    runHooks(frameEndHooks_);
     compactLists();
 }
 
@@ -197,17 +197,29 @@ int Engine::addFrameEndHook(std::function<void()> hook) {
     return nextHookId_++;
 }
 
-void Engine::removeFrameEndHook(int id) {
-    std::erase_if(frameEndHooks_, [id](const auto& h) { return h.first == id; });
-}
+void Engine::removeFrameEndHook(int id) { removeHook(frameEndHooks_, id); }
 
 int Engine::addGuiHook(std::function<void()> hook) {
     guiHooks_.emplace_back(nextHookId_, std::move(hook));
     return nextHookId_++;
 }
 
-void Engine::removeGuiHook(int id) {
-    std::erase_if(guiHooks_, [id](const auto& h) { return h.first == id; });
+void Engine::removeGuiHook(int id) { removeHook(guiHooks_, id); }
+
+void Engine::runHooks(HookList& hooks) {
+    ++hookPasses_;
+    for (std::size_t i = 0; i < hooks.size(); ++i)
+        if (hooks[i].first != 0) hooks[i].second();
+    if (--hookPasses_ > 0) return;
+    auto removed = [](const auto& h) { return h.first == 0; };
+    std::erase_if(frameEndHooks_, removed);
+    std::erase_if(guiHooks_, removed);
+}
+
+void Engine::removeHook(HookList& hooks, int id) {
+    for (auto& h : hooks)
+        if (h.first == id) h.first = 0;
+    if (hookPasses_ == 0) std::erase_if(hooks, [](const auto& h) { return h.first == 0; });
 }
 
 // ---- lifecycle ----

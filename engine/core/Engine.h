@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -168,8 +169,14 @@ private:
     std::vector<Camera*> cameras_;
     int batchDepth_ = 0;
     std::vector<Ref<Component>> batch_;
-    std::vector<std::pair<int, std::function<void()>>> frameEndHooks_, guiHooks_;
+    // A hook may add or remove hooks while it runs: a deque keeps the running one in place,
+    // and removals made during a pass only mark the hook (id 0) until the pass ends.
+    using HookList = std::deque<std::pair<int, std::function<void()>>>;
+    void runHooks(HookList& hooks);
+    void removeHook(HookList& hooks, int id);
+    HookList frameEndHooks_, guiHooks_;
     int nextHookId_ = 1;
+    int hookPasses_ = 0;
 
     float listenerVolume_ = 1.f;
     bool appPaused_ = false;
