@@ -346,3 +346,31 @@ TEST(Activation, ReparentingUnderAnInactiveObjectDisables) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(FrameHooks, AHookMayRemoveItselfOrAddAnotherWhileRunning) {
+    Engine eng;
+    std::vector<std::string> calls;
+    int once = 0;
+    struct Payload {
+        std::string text = std::string(64, 'x');  // heap-held, so a freed hook is noticed
+    };
+    once = eng.addFrameEndHook([&, p = Payload{}] {
+        eng.removeFrameEndHook(once);
+        for (int i = 0; i < 16; ++i) eng.addFrameEndHook([] {});  // grows the list under it
+        calls.push_back("once" + std::to_string(p.text.size()));
+    });
+    eng.addFrameEndHook([&] { calls.push_back("every"); });
+    int gui = 0;
+    gui = eng.addGuiHook([&, p = Payload{}] {
+        eng.removeGuiHook(gui);
+        calls.push_back("gui" + std::to_string(p.text.size()));
+    });
+    eng.runFrames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"gui64", "once64", "every", "every"}));
+}
+
+}  // namespace
+}  // namespace engine
