@@ -210,7 +210,8 @@ void Engine::runHooks(HookList& hooks) {
     ++hookPasses_;
     for (std::size_t i = 0; i < hooks.size(); ++i)
         if (hooks[i].first != 0) hooks[i].second();
-    if (--hookPasses_ > 0) return;
+    if (--hookPasses_ > 0 || !hooksMarked_) return;
+    hooksMarked_ = false;
     auto removed = [](const auto& h) { return h.first == 0; };
     std::erase_if(frameEndHooks_, removed);
     std::erase_if(guiHooks_, removed);
@@ -219,7 +220,10 @@ void Engine::runHooks(HookList& hooks) {
 void Engine::removeHook(HookList& hooks, int id) {
     for (auto& h : hooks)
         if (h.first == id) h.first = 0;
-    if (hookPasses_ == 0) std::erase_if(hooks, [](const auto& h) { return h.first == 0; });
+    if (hookPasses_ > 0)
+        hooksMarked_ = true;
+    else
+        std::erase_if(hooks, [](const auto& h) { return h.first == 0; });
 }
 
 // ---- lifecycle ----

@@ -177,6 +177,7 @@ private:
     HookList frameEndHooks_, guiHooks_;
     int nextHookId_ = 1;
     int hookPasses_ = 0;
+    bool hooksMarked_ = false;
 
     float listenerVolume_ = 1.f;
     bool appPaused_ = false;
