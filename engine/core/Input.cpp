@@ -10,6 +10,11 @@ float Input::axis(std::string_view name) const {
 void Input::setKey(int code, bool held) { pending_[code] = held; }
 
 void Input::pressKey(int code) {
+    // Still down from an earlier press: release it first, or the second press would be lost.
+    if (releaseDue_.count(code) && held_.count(code)) {
+        pressAfterRelease_.insert(code);
+        return;
+    }
     pending_[code] = true;
     releaseNext_.insert(code);
 }
@@ -39,6 +44,9 @@ void Input::beginFrame() {
             up_.insert(code);
         }
     }
+    std::set<int> again;
+    again.swap(pressAfterRelease_);
+    for (int code : again) pressKey(code);
     for (auto& [name, value] : pendingAxes_) axes_.insert_or_assign(name, value);
     pendingAxes_.clear();
 }

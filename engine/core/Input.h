@@ -45,6 +45,7 @@ private:
     std::set<int> held_, down_, up_;
     std::map<int, bool> pending_;
     std::set<int> releaseNext_, releaseDue_;
+    std::set<int> pressAfterRelease_;  // pressed again while still down from a press
     std::map<std::string, float, std::less<>> axes_, pendingAxes_;
 };
 
