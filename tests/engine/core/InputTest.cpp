@@ -26,6 +26,19 @@ TEST(Input, PressedKeyIsDownThenUpOverTwoFrames) {
     EXPECT_FALSE(eng.input().anyKey());
 }
 
+TEST(Input, APressWhileStillDownFromTheLastOneComesAfterARelease) {
+    Engine eng;
+    eng.input().pressKey(key::Return);
+    eng.runFrame();
+    eng.input().pressKey(key::Return);  // in the frame the first press went down
+    const KeyState expected[] = {
+        {false, false, true}, {true, true, false}, {false, false, true}, {false, false, false}};
+    for (const KeyState& e : expected) {
+        eng.runFrame();
+        EXPECT_EQ(state(eng.input(), key::Return), e) << eng.time().frameCount();
+    }
+}
+
 TEST(Input, HeldKeysAndAnyKey) {
     Engine eng;
     eng.input().setKey('w', true);
