@@ -129,14 +129,12 @@ public:
 
 int diskCheck(int frameCount) {
     const auto path = std::filesystem::temp_directory_path() / "bench_engine_prefs.sqlite";
-    for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(path.string() + suffix);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
     engine::EngineSettings settings;
     settings.preferencesPath = path;
     engine::Engine eng(settings);
-    eng.scenes().setBuild({{"S", [](engine::Scene& s) {
-                                s.createObject("scorer")->addComponent<Scorer>();
-                            }}});
+    eng.scenes().setBuild(
+        {{"S", [](engine::Scene& s) { s.createObject("scorer")->addComponent<Scorer>(); }}});
     eng.scenes().openNow("S");
     eng.runFrame();
     std::fputs("frames-begin\n", stderr);
@@ -151,7 +149,9 @@ int diskCheck(int frameCount) {
     return pendingAfterFrames == 1 && pendingAfterLoad == 0 ? 0 : 1;
 }
 
-[[gnu::noinline]] void measured(const std::function<void()>& work) { work(); }
+[[gnu::noinline]] void measured(const std::function<void()>& work) {
+    work();
+}
 
 int callgrind(std::string_view which, int frameCount) {
     engine::Engine eng;
