@@ -143,6 +143,11 @@ void Engine::keepAcrossLoads(SceneObject* object) {
     SceneObject* root = object->root();
     Scene& target = scenes_.persistentScene();
     if (root->scene() == &target) return;
+    if (root->scene() && !root->scene()->activated()) {
+        // Marked by a builder: it moves once its scene activates, so it is created with it.
+        keepOnActivation_.emplace_back(root);
+        return;
+    }
     std::unique_ptr<SceneObject> owned = root->detachFromParent();
     if (!owned) return;
     owned->setSceneRecursive(&target);
@@ -272,6 +277,17 @@ void Engine::activateScene(Scene& scene) {
     std::vector<Component*> all;
     for (auto& r : scene.roots()) collectActive(r.get(), all);
     createThenEnable(std::vector<Ref<Component>>(all.begin(), all.end()));
+    if (keepOnActivation_.empty()) return;
+    auto keeps = std::move(keepOnActivation_);
+    keepOnActivation_.clear();
+    for (auto& r : keeps) {
+        SceneObject* o = r.get();
+        if (!o) continue;
+        if (o->scene()->activated())
+            keepAcrossLoads(o);
+        else
+            keepOnActivation_.push_back(r);  // another scene still being prepared
+    }
 }
 
 void Engine::objectActivated(SceneObject* o) {

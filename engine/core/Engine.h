@@ -166,6 +166,7 @@ private:
     std::vector<Ref<Component>> startPending_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    std::vector<Ref<SceneObject>> keepOnActivation_;
     std::vector<Camera*> cameras_;
     int batchDepth_ = 0;
     std::vector<Ref<Component>> batch_;
