@@ -188,6 +188,33 @@ TEST_F(SceneManagerTest, ObjectsKeptAcrossLoadsSurvive) {
     EXPECT_EQ(menu.updates, before + 1);
 }
 
+TEST(SceneKeep, AnObjectKeptByItsBuilderIsCreatedWithItsSceneAndSurvives) {
+    Engine eng;
+    Tally t;
+    eng.scenes().setBuild({{"Boot",
+                            [&](Scene& s) {
+                                SceneObject* o = s.createObject("services");
+                                o->addComponent<Member>(&t);
+                                Engine::current().keepAcrossLoads(o);
+                            }},
+                           {"Next", nullptr}});
+    auto op = eng.scenes().loadSceneAsync("Boot");
+    eng.runFrames(3);
+    EXPECT_EQ(t.created, 0);  // still preparing: no callbacks yet
+    eng.runFrame();
+    ASSERT_TRUE(op->isDone());
+    EXPECT_EQ(t.created, 1);
+    SceneObject* kept = eng.findObject("services");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->scene(), &eng.scenes().persistentScene());
+    eng.scenes().loadScene("Next");
+    eng.runFrames(2);
+    EXPECT_EQ(eng.findObject("services"), kept);
+    EXPECT_EQ(t.started, 1);
+    EXPECT_EQ(t.updates, 2);
+    EXPECT_EQ(t.destroyed, 0);
+}
+
 TEST(SceneQueries, FindByNameFirstOfTypeAndMainCamera) {
     Engine eng;
     Tally t;
