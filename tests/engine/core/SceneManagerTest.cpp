@@ -94,7 +94,8 @@ TEST_F(SceneManagerTest, UnknownScenesLogAnErrorAndChangeNothing) {
     EXPECT_EQ(eng.scenes().loadSceneAsync("Nowhere2"), nullptr);
     EXPECT_TRUE(
         log.containsError("Scene 'Nowhere2' couldn't be loaded because it is not in the build"));
-    EXPECT_EQ(log.errorCount(), 3);
+    EXPECT_EQ(&eng.scenes().openNow("Nowhere3"), &eng.scenes().activeScene());
+    EXPECT_EQ(log.errorCount(), 4);
     eng.runFrames(3);
     EXPECT_EQ(eng.scenes().activeScene().name(), "Menu");
     EXPECT_EQ(menu.destroyed, 0);
