@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
         }
     }
     if (level < 1 || level > SceneNames::kLevelCount) {
-        std::fprintf(stderr, "level %d is not in the build (1 to %d)\n", level, SceneNames::kLevelCount);
+        std::fprintf(stderr, "level %d is not in the build (1 to %d)\n", level,
+                     SceneNames::kLevelCount);
         return 2;
     }
 
@@ -46,8 +47,8 @@ int main(int argc, char** argv) {
         }
     }
     eng.runFrames(30);
-    engine::Log::info("{} after {:.1f} s of play", GamePlayControl::gameOver ? "Game over" : "Level clear",
-                      frame / 60.0);
+    engine::Log::info("{} after {:.1f} s of play",
+                      GamePlayControl::gameOver ? "Game over" : "Level clear", frame / 60.0);
     eng.quit();
     return 0;
 }

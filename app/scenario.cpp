@@ -6,6 +6,7 @@
 #include "game/tools/ScenarioRunner.h"
 
 int main(int argc, char** argv) {
-    return ScenarioRunner::Main(argc, argv, GarageBuild(), std::cout, std::cerr,
-                                [](engine::Engine& engine) { InstallGameServices(engine, AdPlayback::SelfClosing); });
+    return ScenarioRunner::Main(
+        argc, argv, GarageBuild(), std::cout, std::cerr,
+        [](engine::Engine& engine) { InstallGameServices(engine, AdPlayback::SelfClosing); });
 }

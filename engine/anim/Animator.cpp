@@ -28,7 +28,8 @@ bool Animator::hasParameter(std::string_view name) const {
 
 Animator::Layer& Animator::layer(int index) {
     if (index < 0) index = 0;
-    if (static_cast<std::size_t>(index) >= layers_.size()) layers_.resize(static_cast<std::size_t>(index) + 1);
+    if (static_cast<std::size_t>(index) >= layers_.size())
+        layers_.resize(static_cast<std::size_t>(index) + 1);
     return layers_[static_cast<std::size_t>(index)];
 }
 
@@ -67,10 +68,14 @@ bool Animator::inTransition(int layerIndex) const {
 
 bool Animator::holds(const Condition& c) const {
     switch (c.compare) {
-        case Compare::IsTrue: return getBool(c.parameter);
-        case Compare::IsFalse: return !getBool(c.parameter);
-        case Compare::Greater: return getFloat(c.parameter) > c.threshold;
-        case Compare::Less: return getFloat(c.parameter) < c.threshold;
+        case Compare::IsTrue:
+            return getBool(c.parameter);
+        case Compare::IsFalse:
+            return !getBool(c.parameter);
+        case Compare::Greater:
+            return getFloat(c.parameter) > c.threshold;
+        case Compare::Less:
+            return getFloat(c.parameter) < c.threshold;
     }
     return false;
 }

@@ -27,13 +27,17 @@ void AudioSource::stop() {
     oneShots_.clear();
 }
 
-bool AudioSource::isPlaying() const { return (playing_ && !paused_) || !oneShots_.empty(); }
+bool AudioSource::isPlaying() const {
+    return (playing_ && !paused_) || !oneShots_.empty();
+}
 
 void AudioSource::onEnable() {
     if (playOnEnable) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 void AudioSource::onUpdate() {
     float dt = Engine::current().time().unscaledDeltaTime() * std::max(pitch, 0.f);

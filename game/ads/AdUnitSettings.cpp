@@ -53,4 +53,6 @@ AdUnitSettings AdUnitSettings::load(const std::string& path) {
     return settings;
 }
 
-std::string AdUnitSettings::defaultPath() { return SettingsFile::DefaultPath(); }
+std::string AdUnitSettings::defaultPath() {
+    return SettingsFile::DefaultPath();
+}

@@ -19,7 +19,9 @@ bool GamePlayControl::gameOver = false;
 namespace {
 constexpr float kFrozen = 1e-7f;
 
-void freeze() { engine::Engine::current().setListenerVolume(0.f); }
+void freeze() {
+    engine::Engine::current().setListenerVolume(0.f);
+}
 
 // The controller's two calls into the ad service. A missing service is skipped silently;
 // any failure inside the service only logs.
@@ -32,8 +34,12 @@ void CallAdService(void (AdsManager::*operation)()) {
         engine::Log::error("error adsmanager not loaded");
     }
 }
-void AdServiceRequestBannerTop() { CallAdService(&AdsManager::RequestBannerTop); }
-void AdServiceDestroyBannerTop() { CallAdService(&AdsManager::DestroyBannerTop); }
+void AdServiceRequestBannerTop() {
+    CallAdService(&AdsManager::RequestBannerTop);
+}
+void AdServiceDestroyBannerTop() {
+    CallAdService(&AdsManager::DestroyBannerTop);
+}
 }  // namespace
 
 void GamePlayControl::onCreate() {
@@ -59,7 +65,9 @@ void GamePlayControl::onStart() {
     AdServiceRequestBannerTop();
 }
 
-void GamePlayControl::onDisable() { AdServiceDestroyBannerTop(); }
+void GamePlayControl::onDisable() {
+    AdServiceDestroyBannerTop();
+}
 
 std::string GamePlayControl::FormatTime(float seconds) {
     auto minutes = static_cast<long long>(seconds / 60.f);
@@ -131,7 +139,9 @@ void GamePlayControl::Restart() {
     LoadThroughLoader(SceneNames::Level(engine::scenes().activeScene().buildIndex()));
 }
 
-void GamePlayControl::MainMenu() { LoadThroughLoader(SceneNames::MainMenu); }
+void GamePlayControl::MainMenu() {
+    LoadThroughLoader(SceneNames::MainMenu);
+}
 
 void GamePlayControl::ChangeControls() {
     auto& settings = platform::VehicleSettings::instance();

@@ -20,5 +20,6 @@ int InstallGameServices(engine::Engine& engine, AdPlayback playback) {
 
 void AddAdService(engine::Scene& scene) {
     engine::SceneObject* holder = scene.createObject("AdsManager");
-    holder->addComponent<AdsManager>()->ApplySettings(AdUnitSettings::load(AdUnitSettings::defaultPath()));
+    holder->addComponent<AdsManager>()->ApplySettings(
+        AdUnitSettings::load(AdUnitSettings::defaultPath()));
 }

@@ -33,8 +33,8 @@ std::string LevelData::DefaultPath() {
 LevelData LevelData::Load(const std::string& path, int number) {
     std::ifstream in(path);
     if (!in) {
-        engine::Log::error("Level data '{}' could not be opened; Level{} uses a default course", path,
-                           number);
+        engine::Log::error("Level data '{}' could not be opened; Level{} uses a default course",
+                           path, number);
         return Fallback(number);
     }
     try {
@@ -50,7 +50,8 @@ LevelData LevelData::Load(const std::string& path, int number) {
             for (const auto& p : entry.at("destinations")) d.destinations.push_back(ReadVec3(p));
             return d;
         }
-        engine::Log::error("Level data '{}' has no Level{}; it uses a default course", path, number);
+        engine::Log::error("Level data '{}' has no Level{}; it uses a default course", path,
+                           number);
     } catch (const std::exception& e) {
         engine::Log::error("Level data '{}' is malformed ({}); Level{} uses a default course", path,
                            e.what(), number);

@@ -1,22 +1,22 @@
 #include "game/scenes/LevelScene.h"
 
 #include "engine/core/Camera.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiRect.h"
 #include "game/ads/NativeAdPause.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/ui/Mask.h"
 #include "game/minimap/MiniMapGTA.h"
 #include "game/mission/DestinationScript.h"
 #include "game/mission/GameMenuManager.h"
+#include "game/mission/GamePlayControl.h"
 #include "game/mission/PlayerControl.h"
 #include "game/scenes/LevelData.h"
+#include "game/scenes/SceneUi.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "game/state/SceneNames.h"
 #include "platform/vehicle/FollowCamera.h"
-#include "game/mission/GamePlayControl.h"
-#include "game/scenes/SceneUi.h"
 
 using SceneUi::Bind;
 
@@ -41,8 +41,8 @@ GamePlayControl* LevelScene::BuildController(engine::Scene& scene, float levelTi
     manager->defaultMenu = gameplay;
 
     SceneUi::Button(gameplay->object(), "PauseButton", Bind(control, &GamePlayControl::Pause));
-    engine::Button* controls =
-        SceneUi::Button(gameplay->object(), "ControlsButton", Bind(control, &GamePlayControl::ChangeControls));
+    engine::Button* controls = SceneUi::Button(gameplay->object(), "ControlsButton",
+                                               Bind(control, &GamePlayControl::ChangeControls));
     engine::SceneObject* timerObject = gameplay->object()->createChild("TimerHolder");
     engine::Text* timerText = SceneUi::Label(timerObject, "Timer", "00:00");
 
@@ -52,10 +52,14 @@ GamePlayControl* LevelScene::BuildController(engine::Scene& scene, float levelTi
     SceneUi::Button(pause->object(), "RestartButton", Bind(control, &GamePlayControl::Restart));
     SceneUi::Button(pause->object(), "MainMenuButton", Bind(control, &GamePlayControl::MainMenu));
     SceneUi::Button(gameOver->object(), "RestartButton", Bind(control, &GamePlayControl::Restart));
-    SceneUi::Button(gameOver->object(), "MainMenuButton", Bind(control, &GamePlayControl::MainMenu));
-    SceneUi::Button(levelClear->object(), "NextButton", Bind(control, &GamePlayControl::NextButton));
-    SceneUi::Button(levelClear->object(), "RestartButton", Bind(control, &GamePlayControl::Restart));
-    SceneUi::Button(levelClear->object(), "MainMenuButton", Bind(control, &GamePlayControl::MainMenu));
+    SceneUi::Button(gameOver->object(), "MainMenuButton",
+                    Bind(control, &GamePlayControl::MainMenu));
+    SceneUi::Button(levelClear->object(), "NextButton",
+                    Bind(control, &GamePlayControl::NextButton));
+    SceneUi::Button(levelClear->object(), "RestartButton",
+                    Bind(control, &GamePlayControl::Restart));
+    SceneUi::Button(levelClear->object(), "MainMenuButton",
+                    Bind(control, &GamePlayControl::MainMenu));
     engine::SceneObject* bar = loading->object()->createChild("LoadingBar");
     auto* barRect = bar->addComponent<engine::UiRect>();
     bar->setLocalScale({0.f, 1.f, 1.f});

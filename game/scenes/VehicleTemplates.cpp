@@ -30,7 +30,9 @@ void BuildVehicle(engine::SceneObject& root, const VehicleShape& shape) {
     engine::SceneObject* wheels = root.createChild("WheelTrigger");
     wheels->setTag("PlayerCar");
     wheels->setLocalPosition({0.f, -shape.hull.y * 0.5f - 0.25f, 0.f});
-    wheels->addComponent<engine::BoxCollider>(engine::Vec3(shape.hull.x * 0.9f, 0.5f, shape.hull.z * 0.9f))
+    wheels
+        ->addComponent<engine::BoxCollider>(
+            engine::Vec3(shape.hull.x * 0.9f, 0.5f, shape.hull.z * 0.9f))
         ->setTrigger(true);
     root.addComponent<platform::CarController>();
     auto* body = root.addComponent<engine::RigidBody>(shape.mass);
@@ -46,6 +48,7 @@ void BuildVehicle(engine::SceneObject& root, const VehicleShape& shape) {
 std::vector<engine::ObjectTemplate> GarageVehicleTemplates() {
     std::vector<engine::ObjectTemplate> templates;
     for (const VehicleShape& shape : kVehicles)
-        templates.push_back({shape.name, [shape](engine::SceneObject& root) { BuildVehicle(root, shape); }});
+        templates.push_back(
+            {shape.name, [shape](engine::SceneObject& root) { BuildVehicle(root, shape); }});
     return templates;
 }

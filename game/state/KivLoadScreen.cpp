@@ -35,7 +35,9 @@ void KivLoadScreen::LoadLevel(const std::string& levelName, const std::string& c
     LoadLevel(levelName, false, customLoadScene);
 }
 
-void KivLoadScreen::ActivateScene() { _activeScene = true; }
+void KivLoadScreen::ActivateScene() {
+    _activeScene = true;
+}
 
 int KivLoadScreen::Percent(float fraction) {
     return engine::math::roundHalfEven(std::clamp(fraction * 100.f, 0.f, 100.f));

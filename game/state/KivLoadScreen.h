@@ -38,7 +38,9 @@ public:
     void RemoveOnEndLoadEventAddictive(ListenerId id);
 
     /// The background load of the current target, if one is under way.
-    const std::shared_ptr<engine::SceneLoadOperation>& CurrentOperation() const { return operation_; }
+    const std::shared_ptr<engine::SceneLoadOperation>& CurrentOperation() const {
+        return operation_;
+    }
 
 private:
     using Listeners = std::vector<std::pair<ListenerId, LoadEvent>>;

@@ -31,7 +31,8 @@ void LevelProgress::ApplyLevelClear(const std::string& sceneName, int buildIndex
 
     for (int k = 1; k <= SceneNames::kLevelCount; ++k) {
         if (sceneName != SceneNames::Level(k)) continue;
-        if (prefs.getInt(PrefKeys::UnlockedLevels) <= k) prefs.setInt(PrefKeys::UnlockedLevels, k + 1);
+        if (prefs.getInt(PrefKeys::UnlockedLevels) <= k)
+            prefs.setInt(PrefKeys::UnlockedLevels, k + 1);
         break;
     }
 

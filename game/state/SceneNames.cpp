@@ -7,7 +7,9 @@
 
 namespace SceneNames {
 
-std::string Level(int number) { return "Level" + std::to_string(number); }
+std::string Level(int number) {
+    return "Level" + std::to_string(number);
+}
 
 std::optional<int> LevelNumber(const std::string& sceneName) {
     constexpr std::string_view prefix = "Level";

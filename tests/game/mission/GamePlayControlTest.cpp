@@ -18,7 +18,8 @@ using testsupport::shown;
 class GamePlayControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GamePlayControl::levelClear = GamePlayControl::gameOver = GamePlayControl::animPlaying = false;
+        GamePlayControl::levelClear = GamePlayControl::gameOver = GamePlayControl::animPlaying =
+            false;
         eng.scenes().setBuild(GarageBuild());
     }
 
@@ -181,8 +182,9 @@ TEST_F(GamePlayControlTest, ChangeControlsCyclesModesAndIcons) {
         bool tilt;
         bool wheel;
     };
-    for (const Step& s : {Step{2, control->tiltT, false, true}, Step{3, control->arrowT, true, false},
-                          Step{1, control->steerWheelT, false, false}}) {
+    for (const Step& s :
+         {Step{2, control->tiltT, false, true}, Step{3, control->arrowT, true, false},
+          Step{1, control->steerWheelT, false, false}}) {
         control->ChangeControls();
         EXPECT_EQ(control->Controls(), s.mode);
         EXPECT_EQ(control->controlsButton->image->sprite, s.icon);

@@ -79,7 +79,8 @@ TEST_F(KivLoadScreenTest, EarlyActivationRequestActivatesWhenTargetIsReady) {
     loader->ActivateScene();
 
     bool calledBeforeSwap = false;
-    loader->AddOnStartWaitingEventToActivateScene([&] { calledBeforeSwap = active() == "LoadScreen"; });
+    loader->AddOnStartWaitingEventToActivateScene(
+        [&] { calledBeforeSwap = active() == "LoadScreen"; });
     int frames = 0;
     while (active() != "Target" && frames < 200) {
         eng.runFrame();
@@ -92,7 +93,8 @@ TEST_F(KivLoadScreenTest, EarlyActivationRequestActivatesWhenTargetIsReady) {
     EXPECT_TRUE(calledBeforeSwap);
     EXPECT_EQ(loader->Progress, 100);
     eng.runFrame();
-    EXPECT_EQ(loader->CurrentOperation(), nullptr) << "the routine ends once the target replaced the loading scene";
+    EXPECT_EQ(loader->CurrentOperation(), nullptr)
+        << "the routine ends once the target replaced the loading scene";
 }
 
 TEST_F(KivLoadScreenTest, ActivationRequestInTheFirstFramesIsLost) {

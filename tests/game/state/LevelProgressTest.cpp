@@ -32,16 +32,13 @@ TEST_P(LevelProgressTest, UnlocksLevelsAndCars) {
     EXPECT_EQ(prefs.getInt(PrefKeys::UnlockedCars), c.unlockedCarsAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LevelProgressTest,
-                         ::testing::Values(ClearCase{"Level3", 3, 1, 4, 3},
-                                           ClearCase{"Level3", 5, 1, 5, 3},
-                                           ClearCase{"Level29", 29, 1, 30, 1},
-                                           ClearCase{"Level30", 30, 1, 30, 1},
-                                           ClearCase{"Desert", 4, 2, 4, 2},
-                                           ClearCase{"Level07", 7, 1, 7, 1},
-                                           ClearCase{"Level10", 10, 2, 11, 5},
-                                           ClearCase{"Level1", 11, 5, 11, 5},
-                                           ClearCase{"Level7", 7, 1, 8, 4}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, LevelProgressTest,
+    ::testing::Values(ClearCase{"Level3", 3, 1, 4, 3}, ClearCase{"Level3", 5, 1, 5, 3},
+                      ClearCase{"Level29", 29, 1, 30, 1}, ClearCase{"Level30", 30, 1, 30, 1},
+                      ClearCase{"Desert", 4, 2, 4, 2}, ClearCase{"Level07", 7, 1, 7, 1},
+                      ClearCase{"Level10", 10, 2, 11, 5}, ClearCase{"Level1", 11, 5, 11, 5},
+                      ClearCase{"Level7", 7, 1, 8, 4}));
 
 TEST(LevelProgress, LevelCounterRisesOneStepPerClearUpToTheLevel) {
     engine::LogCapture log;
