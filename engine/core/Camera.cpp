@@ -4,7 +4,11 @@
 
 namespace engine {
 
-void Camera::onEnable() { Engine::current().registerCamera(this); }
-void Camera::onDisable() { Engine::current().unregisterCamera(this); }
+void Camera::onEnable() {
+    Engine::current().registerCamera(this);
+}
+void Camera::onDisable() {
+    Engine::current().unregisterCamera(this);
+}
 
 }  // namespace engine

@@ -45,7 +45,9 @@ void Component::cancelInvokeTag(std::uint32_t tag) {
     Engine::current().scheduler().cancelInvoke(*this, tag);
 }
 
-bool Component::isInvoking() const { return !state_.invokes.empty(); }
+bool Component::isInvoking() const {
+    return !state_.invokes.empty();
+}
 
 bool Component::isInvokingTag(std::uint32_t tag) const {
     return Engine::current().scheduler().isInvoking(*this, tag);

@@ -32,12 +32,18 @@ Engine::~Engine() {
     gCurrent = previous_;
 }
 
-Engine& Engine::current() { return *gCurrent; }
-bool Engine::hasCurrent() { return gCurrent != nullptr; }
+Engine& Engine::current() {
+    return *gCurrent;
+}
+bool Engine::hasCurrent() {
+    return gCurrent != nullptr;
+}
 
 // ---- the frame ----
 
-void Engine::runFrame() { runFrame(settings_.frameTime); }
+void Engine::runFrame() {
+    runFrame(settings_.frameTime);
+}
 
 void Engine::runFrame(float unscaledDelta) {
     // 1. Input.
@@ -61,7 +67,8 @@ void Engine::runFrame(float unscaledDelta) {
         fixedAccumulator_ -= step;
         ++steps;
     }
-    if (steps == settings_.maxFixedStepsPerFrame) fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
+    if (steps == settings_.maxFixedStepsPerFrame)
+        fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
 
     // 3. Starts, then frame updates.
     runStarts();
@@ -167,7 +174,9 @@ Camera* Engine::mainCamera() {
     return nullptr;
 }
 
-void Engine::registerCamera(Camera* c) { cameras_.push_back(c); }
+void Engine::registerCamera(Camera* c) {
+    cameras_.push_back(c);
+}
 void Engine::unregisterCamera(Camera* c) {
     cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end());
 }
@@ -202,14 +211,18 @@ int Engine::addFrameEndHook(std::function<void()> hook) {
     return nextHookId_++;
 }
 
-void Engine::removeFrameEndHook(int id) { removeHook(frameEndHooks_, id); }
+void Engine::removeFrameEndHook(int id) {
+    removeHook(frameEndHooks_, id);
+}
 
 int Engine::addGuiHook(std::function<void()> hook) {
     guiHooks_.emplace_back(nextHookId_, std::move(hook));
     return nextHookId_++;
 }
 
-void Engine::removeGuiHook(int id) { removeHook(guiHooks_, id); }
+void Engine::removeGuiHook(int id) {
+    removeHook(guiHooks_, id);
+}
 
 void Engine::runHooks(HookList& hooks) {
     ++hookPasses_;
@@ -233,7 +246,9 @@ void Engine::removeHook(HookList& hooks, int id) {
 
 // ---- lifecycle ----
 
-void Engine::beginBatch() { ++batchDepth_; }
+void Engine::beginBatch() {
+    ++batchDepth_;
+}
 
 void Engine::endBatch() {
     if (--batchDepth_ > 0) return;
@@ -245,7 +260,8 @@ void Engine::endBatch() {
 void Engine::createThenEnable(const std::vector<Ref<Component>>& components) {
     // Every creation callback before any enable callback.
     for (auto& r : components)
-        if (Component* c = r.get(); c && !c->engineState().created && c->object()->activeInHierarchy())
+        if (Component* c = r.get();
+            c && !c->engineState().created && c->object()->activeInHierarchy())
             createComponent(c);
     for (auto& r : components)
         if (Component* c = r.get(); c && c->engineState().created && c->enabled() &&
@@ -263,7 +279,8 @@ void Engine::componentAdded(Component* c) {
     }
     if (!o->activeInHierarchy()) return;
     createComponent(c);
-    if (c->enabled() && !c->engineState().enableCalled && o->activeInHierarchy()) enableComponent(c);
+    if (c->enabled() && !c->engineState().enableCalled && o->activeInHierarchy())
+        enableComponent(c);
 }
 
 void Engine::collectActive(SceneObject* o, std::vector<Component*>& out) {

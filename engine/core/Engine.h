@@ -13,8 +13,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Scheduler.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Preferences.h"
 
@@ -188,11 +188,21 @@ private:
 };
 
 // Shortcuts for game code.
-inline Engine& engine() { return Engine::current(); }
-inline Time& time() { return Engine::current().time(); }
-inline Input& input() { return Engine::current().input(); }
-inline Preferences& prefs() { return Engine::current().preferences(); }
-inline SceneManager& scenes() { return Engine::current().scenes(); }
+inline Engine& engine() {
+    return Engine::current();
+}
+inline Time& time() {
+    return Engine::current().time();
+}
+inline Input& input() {
+    return Engine::current().input();
+}
+inline Preferences& prefs() {
+    return Engine::current().preferences();
+}
+inline SceneManager& scenes() {
+    return Engine::current().scenes();
+}
 
 template <typename F>
 void Engine::forEachQueriedScene(F&& f) {

@@ -7,7 +7,9 @@ float Input::axis(std::string_view name) const {
     return it == axes_.end() ? 0.f : it->second;
 }
 
-void Input::setKey(int code, bool held) { pending_[code] = held; }
+void Input::setKey(int code, bool held) {
+    pending_[code] = held;
+}
 
 void Input::pressKey(int code) {
     // Still down from an earlier press: release it first, or the second press would be lost.

@@ -22,8 +22,12 @@ LogState& state() {
 
 }  // namespace
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
@@ -53,7 +57,9 @@ void Log::removeListener(int id) {
             l.end());
 }
 
-void Log::setConsoleEnabled(bool enabled) { state().consoleEnabled = enabled; }
+void Log::setConsoleEnabled(bool enabled) {
+    state().consoleEnabled = enabled;
+}
 
 LogCapture::LogCapture() {
     ++state().consoleMutes;
@@ -65,7 +71,9 @@ LogCapture::~LogCapture() {
     --state().consoleMutes;
 }
 
-bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+bool LogCapture::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 bool LogCapture::containsError(std::string_view text) const {
     return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {
@@ -74,13 +82,13 @@ bool LogCapture::containsError(std::string_view text) const {
 }
 
 int LogCapture::count(std::string_view text) const {
-    return static_cast<int>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const LogLine& l) { return l.text == text; }));
 }
 
 int LogCapture::errorCount() const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                          [](const LogLine& l) { return l.level == LogLevel::Error; }));
+    return static_cast<int>(std::count_if(
+        lines_.begin(), lines_.end(), [](const LogLine& l) { return l.level == LogLevel::Error; }));
 }
 
 }  // namespace engine

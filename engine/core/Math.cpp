@@ -55,7 +55,9 @@ Quat lookRotation(const Vec3& forward, const Vec3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-Quat inverse(const Quat& q) { return glm::inverse(q); }
+Quat inverse(const Quat& q) {
+    return glm::inverse(q);
+}
 
 Quat lerp(const Quat& a, const Quat& b, float t) {
     t = clamp01(t);
@@ -65,7 +67,9 @@ Quat lerp(const Quat& a, const Quat& b, float t) {
     return glm::normalize(r);
 }
 
-Quat slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, clamp01(t)); }
+Quat slerp(const Quat& a, const Quat& b, float t) {
+    return glm::slerp(a, b, clamp01(t));
+}
 
 Vec3 slerp(const Vec3& a, const Vec3& b, float t) {
     t = clamp01(t);
@@ -99,13 +103,17 @@ float deltaAngle(float a, float b) {
     return d > 180.f ? d - 360.f : d;
 }
 
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 
 float moveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-int roundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+int roundHalfEven(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 }  // namespace engine::math

@@ -31,17 +31,23 @@ inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.f;
 inline constexpr float kRad2Deg = 180.f / kPi;
 
-inline Quat identity() { return Quat(1.f, 0.f, 0.f, 0.f); }
+inline Quat identity() {
+    return Quat(1.f, 0.f, 0.f, 0.f);
+}
 Quat angleAxis(float degrees, const Vec3& axis);
 /// Rotation from Euler angles in degrees: z first, then x, then y.
 Quat euler(const Vec3& degrees);
-inline Quat euler(float x, float y, float z) { return euler(Vec3(x, y, z)); }
+inline Quat euler(float x, float y, float z) {
+    return euler(Vec3(x, y, z));
+}
 /// Euler angles in degrees, each in [0, 360).
 Vec3 toEuler(const Quat& rotation);
 /// +Z along forward, +Y as close to up as possible; identity for a zero forward.
 Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0.f, 1.f, 0.f));
 Quat inverse(const Quat& q);
-inline Vec3 rotate(const Quat& q, const Vec3& v) { return q * v; }
+inline Vec3 rotate(const Quat& q, const Vec3& v) {
+    return q * v;
+}
 /// Normalised component-wise lerp along the shortest way.
 Quat lerp(const Quat& a, const Quat& b, float t);
 Quat slerp(const Quat& a, const Quat& b, float t);
@@ -54,8 +60,12 @@ float repeatAngle(float degrees);
 float deltaAngle(float a, float b);
 float clamp01(float v);
 float moveTowards(float current, float target, float maxDelta);
-inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * clamp01(t); }
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 /// Round half to even, as the loader's percentage wants.
 int roundHalfEven(float v);
 

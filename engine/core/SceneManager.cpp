@@ -17,7 +17,9 @@ SceneManager::SceneManager(Engine& engine)
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::setBuild(std::vector<SceneDefinition> build) { build_ = std::move(build); }
+void SceneManager::setBuild(std::vector<SceneDefinition> build) {
+    build_ = std::move(build);
+}
 
 std::optional<std::string> SceneManager::sceneNameAt(int buildIndex) const {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuild()) return std::nullopt;
@@ -30,7 +32,9 @@ int SceneManager::buildIndexOf(std::string_view name) const {
     return -1;
 }
 
-Scene& SceneManager::activeScene() { return active_ ? *active_ : *untitled_; }
+Scene& SceneManager::activeScene() {
+    return active_ ? *active_ : *untitled_;
+}
 
 bool SceneManager::loadScene(std::string_view name) {
     int index = buildIndexOf(name);

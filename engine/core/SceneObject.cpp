@@ -80,8 +80,8 @@ std::size_t SceneObject::siblingIndex() const {
 std::unique_ptr<SceneObject> SceneObject::detachFromParent() {
     auto& list = parent_ ? parent_->children_ : scene_->rootStorage();
     // From the back: scenes close back to front, which keeps unloading linear.
-    auto rit = std::find_if(list.rbegin(), list.rend(),
-                            [this](const auto& p) { return p.get() == this; });
+    auto rit =
+        std::find_if(list.rbegin(), list.rend(), [this](const auto& p) { return p.get() == this; });
     if (rit == list.rend()) return nullptr;
     auto it = std::prev(rit.base());
     std::unique_ptr<SceneObject> self = std::move(*it);
@@ -159,7 +159,9 @@ Mat4 SceneObject::localToWorld() const {
     return parent_ ? parent_->localToWorld() * local : local;
 }
 
-Mat4 SceneObject::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 SceneObject::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
 Vec3 SceneObject::transformPoint(const Vec3& local) const {
     return Vec3(localToWorld() * Vec4(local, 1.f));

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Scheduler& Scheduler::current() { return Engine::current().scheduler(); }
+Scheduler& Scheduler::current() {
+    return Engine::current().scheduler();
+}
 
 void WaitFrame::await_suspend(Routine::Handle h) const {
     Scheduler::current().waitFrame(h.promise().id);
@@ -96,7 +98,8 @@ void Scheduler::cancelInvoke(Component& owner, std::uint32_t tag) {
     ids.erase(std::remove_if(ids.begin(), ids.end(),
                              [&](std::uint64_t callId) {
                                  auto it = invokeCalls_.find(callId);
-                                 if (it == invokeCalls_.end() || it->second.tag != tag) return false;
+                                 if (it == invokeCalls_.end() || it->second.tag != tag)
+                                     return false;
                                  invokeCalls_.erase(it);
                                  return true;
                              }),
@@ -115,7 +118,9 @@ bool Scheduler::isInvoking(const Component& owner, std::uint32_t tag) const {
     return false;
 }
 
-void Scheduler::waitFrame(RoutineId id) { frameWaits_.push_back({nextSeq_++, frame_, id}); }
+void Scheduler::waitFrame(RoutineId id) {
+    frameWaits_.push_back({nextSeq_++, frame_, id});
+}
 
 void Scheduler::waitSeconds(RoutineId id, float seconds) {
     timedWaits_.push({now_ + static_cast<double>(seconds), nextSeq_++, frame_, id});

@@ -31,7 +31,8 @@ public:
         unscaledTime_ += unscaledDelta;
         deltaTime_ = unscaledDelta * timeScale_;
         time_ += deltaTime_;
-        smoothDeltaTime_ = frameCount_ == 1 ? deltaTime_ : smoothDeltaTime_ * 0.8f + deltaTime_ * 0.2f;
+        smoothDeltaTime_ =
+            frameCount_ == 1 ? deltaTime_ : smoothDeltaTime_ * 0.8f + deltaTime_ * 0.2f;
     }
     void setInFixedStep(bool in) { inFixedStep_ = in; }
 
