@@ -22,15 +22,12 @@ using SceneUi::Bind;
 
 GamePlayControl* LevelScene::BuildController(engine::Scene& scene, float levelTime,
                                              bool timedLevel) {
-    engine::SceneObject* cameraObject = scene.createObject("Main Camera");
-    cameraObject->setTag("MainCamera");
-    cameraObject->addComponent<engine::Camera>();
+    SceneUi::MainCamera(scene);
 
     engine::SceneObject* controlObject = scene.createObject("GamePlayControl");
     auto* control = controlObject->addComponent<GamePlayControl>();
 
-    engine::SceneObject* canvas = scene.createObject("Canvas");
-    canvas->addComponent<engine::UiRect>();
+    engine::SceneObject* canvas = SceneUi::Canvas(scene);
     auto* manager = canvas->addComponent<GameMenuManager>();
 
     Menu* gameplay = SceneUi::Panel(canvas, "GameplayPanel");

@@ -23,18 +23,10 @@ namespace {
 
 constexpr int kCarCount = 5;
 
-engine::SceneObject* MainCamera(engine::Scene& scene, const engine::Vec3& position) {
-    engine::SceneObject* camera = scene.createObject("Main Camera");
-    camera->setTag("MainCamera");
-    camera->addComponent<engine::Camera>();
-    camera->setPosition(position);
-    return camera;
-}
-
 }  // namespace
 
 void BuildMainMenuScene(engine::Scene& scene) {
-    MainCamera(scene, {0.f, 1.5f, -6.f});
+    SceneUi::MainCamera(scene, {0.f, 1.5f, -6.f});
     // The first scene of a run holds the ad service; a copy made on a later visit removes
     // itself.
     AddAdService(scene);
@@ -48,8 +40,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     for (int n = 1; n <= kCarCount; ++n)
         menu->cars.emplace_back(garage->createChild("Car" + std::to_string(n)));
 
-    engine::SceneObject* canvas = scene.createObject("Canvas");
-    canvas->addComponent<engine::UiRect>();
+    engine::SceneObject* canvas = SceneUi::Canvas(scene);
     auto* switcher = canvas->addComponent<GameMenuManager>();
     Menu* mainPanel = SceneUi::Panel(canvas, "MainPanel");
     Menu* carPanel = SceneUi::Panel(canvas, "CarPanel");
@@ -125,7 +116,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
 }
 
 void BuildFreeRoamScene(engine::Scene& scene) {
-    engine::SceneObject* camera = MainCamera(scene, {0.f, 4.f, -10.f});
+    engine::SceneObject* camera = SceneUi::MainCamera(scene, {0.f, 4.f, -10.f});
     engine::SceneObject* terrain = scene.createObject("Terrain");
     terrain->setTag("Terrain");
     terrain->setPosition({0.f, -1.5f, 0.f});

@@ -1,11 +1,28 @@
 #include "game/scenes/SceneUi.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/UiRect.h"
 
 namespace SceneUi {
+
+engine::SceneObject* MainCamera(engine::Scene& scene, const engine::Vec3& position) {
+    engine::SceneObject* camera = scene.createObject("Main Camera");
+    camera->setTag("MainCamera");
+    camera->addComponent<engine::Camera>();
+    camera->setPosition(position);
+    return camera;
+}
+
+engine::SceneObject* Canvas(engine::Scene& scene) {
+    engine::SceneObject* canvas = scene.createObject("Canvas");
+    canvas->addComponent<engine::UiRect>();
+    canvas->addComponent<engine::Canvas>();
+    return canvas;
+}
 
 Menu* Panel(engine::SceneObject* parent, const std::string& name, bool shown) {
     engine::SceneObject* o = parent->createChild(name);

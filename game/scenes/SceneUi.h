@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -27,6 +28,12 @@ std::function<void()> Bind(T* component, void (T::*operation)(A), V argument) {
         if (T* t = target.get()) (t->*operation)(argument);
     };
 }
+
+/// The scene's main camera: an object "Main Camera" tagged "MainCamera".
+engine::SceneObject* MainCamera(engine::Scene& scene,
+                                const engine::Vec3& position = engine::Vec3(0.f));
+/// The screen-space overlay canvas "Canvas" that the scene's UI hangs below.
+engine::SceneObject* Canvas(engine::Scene& scene);
 
 /// An animated panel: an animator whose "On" parameter shows it, and a panel group that
 /// takes input only while shown. It starts hidden unless `shown`.
