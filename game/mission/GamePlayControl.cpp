@@ -19,10 +19,6 @@ bool GamePlayControl::gameOver = false;
 namespace {
 constexpr float kFrozen = 1e-7f;
 
-void freeze() {
-    engine::Engine::current().setListenerVolume(0.f);
-}
-
 // The controller's two calls into the ad service. A missing service is skipped silently;
 // any failure inside the service only logs.
 void CallAdService(void (AdsManager::*operation)()) {
@@ -99,25 +95,25 @@ void GamePlayControl::onUpdate() {
     }
 }
 
-void GamePlayControl::GameOver() {
-    freeze();
-    if (menuManager) menuManager->ChangeMenu(gameOverPanel.get());
+void GamePlayControl::FreezeWith(Menu* panel) {
+    engine::Engine::current().setListenerVolume(0.f);
+    if (menuManager) menuManager->ChangeMenu(panel);
     engine::time().setTimeScale(kFrozen);
+}
+
+void GamePlayControl::GameOver() {
+    FreezeWith(gameOverPanel.get());
 }
 
 engine::Routine GamePlayControl::LevelClear() {
     co_await engine::WaitSeconds{0.1f};
     engine::Scene& scene = engine::scenes().activeScene();
     LevelProgress::ApplyLevelClear(scene.name(), scene.buildIndex());
-    freeze();
-    if (menuManager) menuManager->ChangeMenu(levelClearPanel.get());
-    engine::time().setTimeScale(kFrozen);
+    FreezeWith(levelClearPanel.get());
 }
 
 void GamePlayControl::Pause() {
-    freeze();
-    if (menuManager) menuManager->ChangeMenu(pausePanel.get());
-    engine::time().setTimeScale(kFrozen);
+    FreezeWith(pausePanel.get());
 }
 
 void GamePlayControl::Resume() {

@@ -65,6 +65,8 @@ public:
 
 private:
     void GameOver();
+    /// Mutes, shows `panel` and freezes the game (pause, game over, level clear).
+    void FreezeWith(Menu* panel);
     engine::Routine LevelClear();
     engine::Routine LoadingProgress();
     void LoadThroughLoader(const std::string& sceneName);
