@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "game/util/AssetPath.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ engine::Vec3 ReadVec3(const nlohmann::json& j) {
 }  // namespace
 
 std::string LevelData::DefaultPath() {
-#ifdef DM_ASSETS_DIR
-    return std::string(DM_ASSETS_DIR) + "/levels/garage_levels.json";
-#else
-    return "assets/levels/garage_levels.json";
-#endif
+    return AssetPath("levels/garage_levels.json");
 }
 
 LevelData LevelData::Load(const std::string& path, int number) {

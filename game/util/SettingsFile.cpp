@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "game/util/AssetPath.h"
 
 std::optional<nlohmann::json> SettingsFile::Section(const std::string& path,
                                                     const std::string& section) {
@@ -27,9 +28,5 @@ std::optional<nlohmann::json> SettingsFile::Section(const std::string& path,
 }
 
 std::string SettingsFile::DefaultPath() {
-#ifdef DM_ASSETS_DIR
-    return std::string(DM_ASSETS_DIR) + "/settings.json";
-#else
-    return "assets/settings.json";
-#endif
+    return AssetPath("settings.json");
 }
