@@ -5,13 +5,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
-#include "game/ads/AdUnitSettings.h"
+#include "game/ads/AdsFixture.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/NativeAdLoading.h"
 #include "game/ads/NativeAdPause.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/mission/PlayerControl.h"
-#include "game/scenes/GameServices.h"
+#include "game/scenes/GarageBuild.h"
 #include "game/state/KivLoadScreen.h"
 #include "platform/ads/AdNetwork.h"
 
@@ -20,31 +20,16 @@ namespace {
 using platform::AdFormat;
 
 // A level of the garage build with a ready ad service, driven through the loading scene.
-class GarageFlowTest : public ::testing::Test {
+class GarageFlowTest : public AdsFixture {
 protected:
     GarageFlowTest() {
-        network.reset();
-        network.consentConfig().statusAfterUpdate = platform::ConsentStatus::NotRequired;
-        AdsManager::instance.reset();
         GamePlayControl::levelClear = GamePlayControl::gameOver = false;
-        InstallGameServices(eng);
+        eng.scenes().setBuild(GarageBuild());  // the fixture already delivers ad callbacks
     }
-    ~GarageFlowTest() override { network.reset(); }
 
     void openLevelWithService(const std::string& level) {
         eng.scenes().openNow(level);
-        AdUnitSettings units;
-        units.androidEcpmAdId = "flow-interstitial";
-        units.androidAdUnitIdBanner = "flow-banner";
-        units.androidAppOpen = "flow-app-open";
-        units.androidNativeId = "flow-native";
-        units.androidRewarded = "flow-rewarded";
-        units.androidRewardedInterstitial = "flow-rewarded-interstitial";
-        eng.instantiate({"AdsManager",
-                         [&](engine::SceneObject& root) {
-                             root.addComponent<AdsManager>()->ApplySettings(units);
-                         }},
-                        engine::Vec3(0.f), engine::Quat(1.f, 0.f, 0.f, 0.f));
+        makeService();
         eng.runFrames(5);
     }
 
@@ -67,10 +52,6 @@ protected:
         GamePlayControl::levelClear = true;
         eng.runSeconds(0.2);
     }
-
-    engine::LogCapture log;
-    engine::Engine eng;
-    platform::AdNetwork& network = platform::AdNetwork::instance();
 };
 
 TEST_F(GarageFlowTest, NextGoesThroughTheLoadingSceneAndAnInterstitial) {
