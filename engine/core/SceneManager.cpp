@@ -32,16 +32,19 @@ int SceneManager::buildIndexOf(std::string_view name) const {
     return -1;
 }
 
+int SceneManager::knownIndexOf(std::string_view name) const {
+    int index = buildIndexOf(name);
+    if (index < 0) Log::error("Scene '{}' couldn't be loaded because it is not in the build", name);
+    return index;
+}
+
 Scene& SceneManager::activeScene() {
     return active_ ? *active_ : *untitled_;
 }
 
 bool SceneManager::loadScene(std::string_view name) {
-    int index = buildIndexOf(name);
-    if (index < 0) {
-        Log::error("Scene '{}' couldn't be loaded because it is not in the build", name);
-        return false;
-    }
+    int index = knownIndexOf(name);
+    if (index < 0) return false;
     pendingSwap_ = index;
     return true;
 }
@@ -58,11 +61,8 @@ bool SceneManager::loadScene(int buildIndex) {
 
 std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(std::string_view name,
                                                                  LoadMode mode) {
-    int index = buildIndexOf(name);
-    if (index < 0) {
-        Log::error("Scene '{}' couldn't be loaded because it is not in the build", name);
-        return nullptr;
-    }
+    int index = knownIndexOf(name);
+    if (index < 0) return nullptr;
     auto op = std::make_shared<SceneLoadOperation>();
     op->name_ = std::string(name);
     op->buildIndex_ = index;
@@ -99,11 +99,8 @@ void SceneManager::activate(std::unique_ptr<Scene> scene, LoadMode mode) {
 }
 
 Scene& SceneManager::openNow(std::string_view name) {
-    int index = buildIndexOf(name);
-    if (index < 0) {
-        Log::error("Scene '{}' couldn't be loaded because it is not in the build", name);
-        return activeScene();
-    }
+    int index = knownIndexOf(name);
+    if (index < 0) return activeScene();
     activate(buildScene(index), LoadMode::Replace);
     return activeScene();
 }

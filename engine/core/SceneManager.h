@@ -49,6 +49,8 @@ public:
     Scene& openNow(std::string_view name);
 
 private:
+    /// The build index of a scene to load, or -1 after logging that it is not in the build.
+    int knownIndexOf(std::string_view name) const;
     std::unique_ptr<Scene> buildScene(int buildIndex);
     void activate(std::unique_ptr<Scene> scene, LoadMode mode);
     void unloadAll();
