@@ -43,7 +43,8 @@ int KivLoadScreen::Percent(float fraction) {
     return engine::math::roundHalfEven(std::clamp(fraction * 100.f, 0.f, 100.f));
 }
 
-engine::Routine KivLoadScreen::LoadRoutine(std::string levelName, bool manualSceneActivation,
+engine::Routine KivLoadScreen::LoadRoutine(std::string levelName,
+                                           [[maybe_unused]] bool manualSceneActivation,
                                            std::string customLoadScene) {
     // 1. Show the loading scene (swapped in at the end of this frame).
     Progress = 0;
@@ -61,7 +62,6 @@ engine::Routine KivLoadScreen::LoadRoutine(std::string levelName, bool manualSce
     operation_ = engine::scenes().loadSceneAsync(levelName, engine::LoadMode::Replace);
     if (!operation_) co_return;  // unknown scene: the engine logged it; stay on the loading scene
     operation_->setAllowSceneActivation(false);
-    manualSceneActivation = true;
     _activeScene = false;
     // 4. and 5.
     for (;;) {
