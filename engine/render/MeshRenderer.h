@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 
@@ -9,6 +11,12 @@ namespace engine {
 class MeshRenderer : public Component {
 public:
     MaterialPtr material;
+    /// What is drawn; none draws nothing.
+    MeshPtr mesh;
+
+    /// The mesh's box in world space, through the object's current transform (an empty box
+    /// at the object's position without a mesh).
+    Bounds worldBounds() const;
 };
 
 }  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Bounds.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// Triangle geometry in the object's local space, shared by every renderer that draws it.
+/// The primitives are unit-sized about the origin (a box of side 1, a sphere of diameter 1)
+/// and take their size from the object's scale, so one copy serves every object.
+struct Mesh {
+    std::string name;
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uvs;
+    std::vector<std::uint32_t> indices;
+    Bounds bounds;
+
+    void computeBounds();
+};
+
+using MeshPtr = std::shared_ptr<const Mesh>;
+
+/// The shared primitives, made on first use.
+namespace meshes {
+MeshPtr box();
+MeshPtr sphere();
+/// Height 2, radius 0.5, along +Y.
+MeshPtr capsule();
+/// Height 1, radius 0.5, along +Y.
+MeshPtr cylinder();
+/// 1 x 1 in the XZ plane, facing +Y.
+MeshPtr plane();
+/// A torus in the XY plane (a ring to drive through): outer radius 0.5, tube radius
+/// `tube` (a fraction of the outer radius).
+MeshPtr ring(float tube = 0.15f);
+/// A grid of `columns` x `rows` heights spaced `spacing` apart, centred on the origin;
+/// heights row-major (row along +Z). Not shared: each terrain has its own.
+MeshPtr heightField(const std::vector<float>& heights, int columns, int rows, Vec2 spacing);
+}  // namespace meshes
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+Bounds MeshRenderer::worldBounds() const {
+    if (!mesh) {
+        Vec3 p = object()->position();
+        return {p, p};
+    }
+    return mesh->bounds.transformed(object()->localToWorld());
+}
+
+}  // namespace engine
