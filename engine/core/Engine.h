@@ -21,6 +21,7 @@
 namespace engine {
 
 class Camera;
+class FrameSource;
 
 /// The physics world plugs in here; the engine drives it inside the fixed steps.
 class PhysicsStepper {
@@ -95,6 +96,18 @@ public:
     std::vector<T*> findAll();
     /// The first enabled camera tagged "MainCamera".
     Camera* mainCamera();
+
+    // Screen and drawing.
+    /// The window's drawable size in pixels (1280 x 720 headless).
+    Vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(Vec2 size) { screenSize_ = size; }
+    /// Quality level 0..2 (0 no shadows and a short draw distance, 1 shadows, 2 shadows and
+    /// the full draw distance); the renderer reads it each frame.
+    int qualityLevel() const { return qualityLevel_; }
+    void setQualityLevel(int level) { qualityLevel_ = level < 0 ? 0 : (level > 2 ? 2 : level); }
+    /// The renderer that draws frames, when there is one (none headless).
+    void setFrameSource(FrameSource* source) { frameSource_ = source; }
+    FrameSource* frameSource() const { return frameSource_; }
 
     // Audio.
     float listenerVolume() const { return listenerVolume_; }
@@ -181,6 +194,9 @@ private:
     bool hooksMarked_ = false;
 
     float listenerVolume_ = 1.f;
+    Vec2 screenSize_{1280.f, 720.f};
+    int qualityLevel_ = 2;
+    FrameSource* frameSource_ = nullptr;
     bool appPaused_ = false;
     bool quitRequested_ = false;
     std::vector<std::string> openedUrls_;

@@ -7,10 +7,18 @@
 
 namespace engine {
 
-/// Surface appearance as game logic needs it: a name and a base colour.
+/// How the renderer lights a surface.
+enum class Shading { Lit, Unlit, Terrain };
+
+/// Surface appearance: a name, a base colour, an optional texture file (under assets/),
+/// the shading and the render queue (below 2500 opaque, drawn first; from 2500 transparent,
+/// drawn after in queue order, blended by the colour's alpha).
 struct Material {
     std::string name;
     Color color = Color::white();
+    std::string texture;
+    Shading shading = Shading::Lit;
+    int renderQueue = 2000;
 };
 
 using MaterialPtr = std::shared_ptr<const Material>;
