@@ -24,7 +24,10 @@ struct Material {
 using MaterialPtr = std::shared_ptr<const Material>;
 
 inline MaterialPtr makeMaterial(std::string name, Color color = Color::white()) {
-    return std::make_shared<const Material>(Material{std::move(name), color});
+    Material m;
+    m.name = std::move(name);
+    m.color = color;
+    return std::make_shared<const Material>(std::move(m));
 }
 
 }  // namespace engine
