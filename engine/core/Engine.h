@@ -17,6 +17,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/ui/PointerInput.h"
 
 namespace engine {
 
@@ -66,6 +67,7 @@ public:
     Preferences& preferences() { return preferences_; }
     SceneManager& scenes() { return scenes_; }
     Scheduler& scheduler() { return scheduler_; }
+    PointerInput& pointer() { return pointer_; }
     const EngineSettings& settings() const { return settings_; }
     void setFrameTime(float seconds) { settings_.frameTime = seconds; }
 
@@ -170,6 +172,7 @@ private:
     Input input_;
     Preferences preferences_;
     Scheduler scheduler_;
+    PointerInput pointer_;
     SceneManager scenes_;
     std::unique_ptr<PhysicsStepper> physics_;
     double fixedAccumulator_ = 0.0;
