@@ -80,8 +80,7 @@ void CarController::CheckHandling() {
         {"wheelSetup.radius", &wheelSetup.radius, defaults.wheelSetup.radius, 0.05f, 3.f},
         {"wheelSetup.restLength", &wheelSetup.restLength, defaults.wheelSetup.restLength, 0.01f,
          3.f},
-        {"wheelSetup.stiffness", &wheelSetup.stiffness, defaults.wheelSetup.stiffness, 1.f,
-         1000.f},
+        {"wheelSetup.stiffness", &wheelSetup.stiffness, defaults.wheelSetup.stiffness, 1.f, 1000.f},
         {"wheelSetup.dampingCompression", &wheelSetup.dampingCompression,
          defaults.wheelSetup.dampingCompression, 0.f, 100.f},
         {"wheelSetup.dampingRelaxation", &wheelSetup.dampingRelaxation,
@@ -112,7 +111,8 @@ bool CarController::EnsureVehicle() {
     vehicle_ = std::make_unique<RaycastVehicle>(body->physicsState().world->bullet(), *chassis);
     // Each wheel may carry a good share of the car and the bumps on top of it.
     const float maxForce = body->mass() * 9.81f * 4.f;
-    for (const CarWheel& w : wheels) vehicle_->addWheel(w.connection, w.front, wheelSetup, maxForce);
+    for (const CarWheel& w : wheels)
+        vehicle_->addWheel(w.connection, w.front, wheelSetup, maxForce);
     engine::Ref<engine::RigidBody> ref = body;
     vehicle_->setGuard([ref, chassis] {
         engine::RigidBody* b = ref.get();
@@ -188,7 +188,8 @@ void CarController::onFixedUpdate() {
     for (int i = 0; i < n; ++i) {
         const CarWheel& w = wheels[static_cast<std::size_t>(i)];
         vehicle_->setSteering(i, w.front ? steerAngle_ : 0.f);
-        vehicle_->setEngineForce(i, w.front == frontWheelDrive && driven > 0 ? drive / driven : 0.f);
+        vehicle_->setEngineForce(i,
+                                 w.front == frontWheelDrive && driven > 0 ? drive / driven : 0.f);
         // Bullet's brake is an impulse per step.
         float b = brake / static_cast<float>(n);
         if (handbrake && !w.front) b = std::max(b, handbrakeForce * 0.5f);

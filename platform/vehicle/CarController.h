@@ -35,15 +35,15 @@ public:
     WheelSetup wheelSetup;
     /// Driving force at full throttle, newtons over the driven wheels.
     float motorForce = 6000.f;
-    float topSpeed = 160.f;      // km/h
-    float reverseSpeed = 30.f;   // km/h
-    float brakeForce = 150.f;    // per wheel
+    float topSpeed = 160.f;        // km/h
+    float reverseSpeed = 30.f;     // km/h
+    float brakeForce = 150.f;      // per wheel
     float handbrakeForce = 300.f;  // rear wheels
     /// Brake that slows a coasting car (rolling resistance and engine braking).
     float rollingBrake = 8.f;
     bool frontWheelDrive = false;
-    float maxSteerAngle = 35.f;         // degrees, at a standstill
-    float highSpeedSteerAngle = 8.f;    // degrees, at top speed
+    float maxSteerAngle = 35.f;       // degrees, at a standstill
+    float highSpeedSteerAngle = 8.f;  // degrees, at top speed
     /// Steering input per second from digital buttons and keys (0 to full in 1/rate s).
     float steerSpeed = 5.f;
     /// Desktop stand-in for tilting the device: tilt per second while a steering key is held.

@@ -1,5 +1,6 @@
 #include "platform/vehicle/RaycastVehicle.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -40,6 +41,9 @@ public:
             const btRigidBody& chassis;
         };
         Closest cb(from, to, chassis_);
+        // The default sub-simplex cast misses a level's 2,000-unit ground box by a good
+        // fraction of a wheel, and by a different amount at every point: the car would shake.
+        cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         world_.rayTest(from, to, cb);
         if (!cb.hasHit()) return nullptr;
         result.m_hitPointInWorld = cb.m_hitPointWorld;
@@ -67,9 +71,7 @@ private:
 };
 
 RaycastVehicle::RaycastVehicle(btDiscreteDynamicsWorld& world, btRigidBody& chassis)
-    : world_(world),
-      chassis_(chassis),
-      raycaster_(std::make_unique<Raycaster>(world, chassis)) {
+    : world_(world), chassis_(chassis), raycaster_(std::make_unique<Raycaster>(world, chassis)) {
     btRaycastVehicle::btVehicleTuning tuning;
     vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &chassis, raycaster_.get());
     // Y up, X right, Z forward.
