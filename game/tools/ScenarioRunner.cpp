@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/tools/Autopilot.h"
 
 namespace {
 
@@ -217,6 +218,24 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
         return "expected pref, scene, log, text or clickable after 'expect' but found " +
                Quoted(what);
     }
+    if (command == "drive") {
+        step.kind = Kind::Drive;
+        step.text = std::string(words.Rest());
+        DriveCommand drive;
+        return Autopilot::Parse(step.text, drive);
+    }
+    if (command == "hold") {
+        step.kind = Kind::Hold;
+        std::string_view w = words.Next();
+        auto code = ParseKey(w);
+        if (!code) return "expected a key to hold but found " + Quoted(w);
+        step.number = *code;
+        auto v = ParseNumber(words.Next());
+        if (!v || *v <= 0.0 || *v > 86400.0)
+            return std::string("expected seconds to hold the key (above 0, up to 86400)");
+        step.seconds = *v;
+        return expectEnd();
+    }
     return "expected a command (frames, seconds, key, click, set, move, open, until, expect) "
            "but found " +
            Quoted(command);
@@ -392,6 +411,14 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
             return "button " + Quoted(step.target) + (step.flag ? " cannot" : " can") +
                    " be clicked";
         }
+        case Kind::Drive: {
+            DriveCommand drive;
+            Autopilot::Parse(step.text, drive);
+            return Autopilot::Drive(engine_, drive,
+                                    [this](std::string_view path) { return FindPath(path); });
+        }
+        case Kind::Hold:
+            return Autopilot::Hold(engine_, step.number, step.seconds);
     }
     return std::nullopt;
 }

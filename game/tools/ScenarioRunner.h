@@ -27,6 +27,8 @@ struct ScenarioStep {
         ExpectLog,        // expect log TEXT
         ExpectText,       // expect text PATH TEXT
         ExpectClickable,  // expect clickable PATH yes|no
+        Drive,            // drive to X Z | PATH [within R] [stop] [seconds S]
+        Hold,             // hold KEY SECONDS
     };
     Kind kind = Kind::Frames;
     int line = 0;
