@@ -182,6 +182,7 @@ void CarController::onFixedUpdate() {
         // Coasting slows the car; at a standstill the brake holds it.
         brake = std::fabs(fwd) < 1.f ? brakeForce : rollingBrake;
     }
+    if (throttle_ == 0.f && std::fabs(fwd) < 1.f) HoldOnSlope();
     const int n = vehicle_->wheelCount();
     int driven = 0;
     for (const CarWheel& w : wheels) driven += w.front == frontWheelDrive ? 1 : 0;
@@ -197,6 +198,23 @@ void CarController::onFixedUpdate() {
         vehicle_->setBrake(i, b * dt);
     }
     ApplyAntiRoll();
+}
+
+void CarController::HoldOnSlope() {
+    // Bullet integrates gravity before the wheels' friction cancels the velocity, so a braked
+    // car on an incline creeps a little every step; static grip holds it instead, as long as
+    // the slope is within the tyres' grip.
+    int grounded = 0;
+    for (int i = 0; i < vehicle_->wheelCount(); ++i)
+        grounded += vehicle_->wheelPose(i).inContact ? 1 : 0;
+    if (grounded < 3) return;
+    btRigidBody& chassis = vehicle_->chassis();
+    const btVector3 up = chassis.getWorldTransform().getBasis().getColumn(1);
+    const btVector3 g = chassis.getGravity();
+    const btVector3 along = g - up * g.dot(up);
+    const float normal = std::fabs(g.dot(up));
+    if (along.length() > normal * wheelSetup.grip) return;
+    chassis.applyCentralForce(-along / chassis.getInvMass());
 }
 
 void CarController::ApplyAntiRoll() {

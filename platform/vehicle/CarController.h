@@ -81,6 +81,7 @@ private:
     bool EnsureVehicle();
     void ReleaseVehicle();
     void ReadSteering(float dt);
+    void HoldOnSlope();
     void ApplyAntiRoll();
     void PlaceWheelModels();
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/HeightFieldCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/mission/CheckPoints.h"
 #include "game/mission/Checkpoint.h"
@@ -177,6 +178,43 @@ TEST_F(AutopilotDrive, DrivesAGateCourseInOrder) {
     // Driven, not placed: no frame moves the car more than its speed allows.
     for (std::size_t i = 1; i < path.size(); ++i)
         ASSERT_LT(glm::length(path[i] - path[i - 1]), 1.f) << "frame " << i;
+}
+
+TEST(AutopilotTerrain, DrivesUpAHeightFieldHill) {
+    LogCapture log;
+    platform::VehicleSettings::instance() = {};
+    Engine eng;
+    std::ostringstream out;
+    ScenarioRunner runner(eng, out);
+    eng.scenes().setBuild({{"Hill",
+                            [](Scene& scene) {
+                                // Flat for 20 m, then a 10 degree climb along +Z.
+                                const int n = 101;
+                                std::vector<float> heights(static_cast<std::size_t>(n * n));
+                                for (int r = 0; r < n; ++r)
+                                    for (int c = 0; c < n; ++c)
+                                        heights[static_cast<std::size_t>(r * n + c)] =
+                                            std::max(0.f, static_cast<float>(r) - 70.f) * 0.176f;
+                                SceneObject* terrain = scene.createObject("Terrain");
+                                terrain->setTag("Terrain");
+                                terrain->setPosition({-50.f, -1.f, -50.f});
+                                terrain->addComponent<HeightFieldCollider>(n, n, heights);
+                            },
+                            1}});
+    eng.scenes().openNow("Hill");
+    eng.runFrame();
+    SceneObject* car =
+        eng.instantiate(GarageVehicleTemplates()[2], {0.f, 0.5f, 0.f}, math::identity());
+    eng.runSeconds(1.0);
+    const float startY = car->position().y;
+    ScenarioScript script = ScenarioRunner::Parse("drive to 8 45 within 2 stop seconds 40");
+    auto failure = runner.Run(script.steps);
+    ASSERT_FALSE(failure) << failure->message;
+    // 25 m up the slope: about 4.4 m higher, parked on the incline without rolling back.
+    EXPECT_NEAR(car->position().y - startY, 4.4f, 0.8f);
+    const Vec3 parked = car->position();
+    eng.runSeconds(3.0);
+    EXPECT_LT(glm::length(car->position() - parked), 0.1f);
 }
 
 TEST(AutopilotLevel, ClearsLevel1ThroughRealDriving) {
