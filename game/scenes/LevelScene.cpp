@@ -12,6 +12,7 @@
 #include "game/mission/GameMenuManager.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/mission/PlayerControl.h"
+#include "game/scenes/DrivingControls.h"
 #include "game/scenes/LevelData.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/VehicleTemplates.h"
@@ -42,6 +43,7 @@ GamePlayControl* LevelScene::BuildController(engine::Scene& scene, float levelTi
                                                Bind(control, &GamePlayControl::ChangeControls));
     engine::SceneObject* timerObject = gameplay->object()->createChild("TimerHolder");
     engine::Text* timerText = SceneUi::Label(timerObject, "Timer", "00:00");
+    BuildDrivingControls(gameplay->object());
 
     auto* pauseAd = pause->object()->addComponent<NativeAdPause>();
     SceneUi::NativeAdElements(pauseAd, pause->object());

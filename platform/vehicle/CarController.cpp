@@ -135,7 +135,8 @@ void CarController::ReleaseVehicle() {
 void CarController::ReadSteering(float dt) {
     const engine::Input& in = engine::input();
     const VehicleSettings& settings = VehicleSettings::instance();
-    const float keys = Clamp1(in.axis("Horizontal") + in.axis(VehicleSettings::kTouchSteerAxis));
+    // The keys work in every mode; the on-screen arrows belong to the arrow mode.
+    const float keys = Clamp1(in.axis("Horizontal"));
     if (settings.useSteeringWheelForSteering) {
         // The on-screen wheel's angle is the steering; the keys turn it as well.
         steer_ = Clamp1(in.axis(VehicleSettings::kSteeringWheelAxis) + keys);
@@ -146,7 +147,8 @@ void CarController::ReadSteering(float dt) {
         const float magnitude = std::max(0.f, std::fabs(t) - kTiltDeadZone) / (1.f - kTiltDeadZone);
         steer_ = std::copysign(magnitude, t);
     } else {
-        steer_ = engine::math::moveTowards(steer_, keys, steerSpeed * dt);
+        const float arrows = Clamp1(keys + in.axis(VehicleSettings::kTouchSteerAxis));
+        steer_ = engine::math::moveTowards(steer_, arrows, steerSpeed * dt);
     }
     steerAngle_ = steer_ * steerLimit(speed());
 }
