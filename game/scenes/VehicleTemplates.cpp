@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipSynth.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
@@ -122,7 +123,17 @@ void BuildVehicle(engine::SceneObject& root, const VehicleShape& shape) {
     rigid->setDamping(0.02f, 0.1f);
     root.addComponent<engine::AudioSource>();
     auto* firework = root.addComponent<FireworkScript>();
-    firework->sound = {engine::makeClip("firework-1", 1.2f), engine::makeClip("firework-2", 1.6f)};
+    firework->sound = {engine::ClipSynth::named("firework-1"),
+                       engine::ClipSynth::named("firework-2")};
+    car->crashSound = engine::ClipSynth::named("crash");
+    engine::SceneObject* engineNote = root.createChild("EngineSound");
+    auto* note = engineNote->addComponent<engine::AudioSource>();
+    note->clip = engine::ClipSynth::named("engine");
+    note->loop = true;
+    note->playOnEnable = true;
+    note->volume = 0.5f;
+    note->spatial = true;
+    car->engineSound = note;
     root.addComponent<TriggerGameOver>();
     root.addComponent<CarHealthManager>()->maxDamage = 10;
 }

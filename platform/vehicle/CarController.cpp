@@ -6,9 +6,11 @@
 #include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -245,6 +247,18 @@ void CarController::ApplyAntiRoll() {
 
 void CarController::onLateUpdate() {
     PlaceWheelModels();
+    if (engine::AudioSource* sound = engineSound.get()) {
+        const float revs = topSpeed > 0.f ? std::min(speed() / topSpeed, 1.2f) : 0.f;
+        sound->pitch = 0.6f + 1.4f * revs + (isActiveAndEnabled() ? 0.1f * throttle_ : 0.f);
+    }
+}
+
+void CarController::onCollisionBegin(const engine::Collision& collision) {
+    if (!crashSound || !collision.object || collision.object->name() == "Terrain") return;
+    const float impact = glm::length(collision.relativeVelocity);
+    if (impact < 2.f) return;  // a scrape, not a crash
+    if (auto* audio = getComponent<engine::AudioSource>())
+        audio->playOneShot(crashSound, std::min(1.f, impact / 15.f));
 }
 
 void CarController::PlaceWheelModels() {

@@ -9,9 +9,12 @@
 #include "engine/core/SceneObject.h"
 #include "platform/vehicle/RaycastVehicle.h"
 
+#include "engine/audio/AudioClip.h"
+
 namespace engine {
+class AudioSource;
 class RigidBody;
-}
+}  // namespace engine
 
 namespace platform {
 
@@ -51,6 +54,12 @@ public:
     /// Spring rate of the anti-roll bars, newtons per metre of travel difference per axle.
     float antiRoll = 8000.f;
 
+    // Sound.
+    /// A looping engine note; its pitch follows the speed (idle at 0.6, 2 at top speed).
+    engine::Ref<engine::AudioSource> engineSound;
+    /// Played on the car's own audio source when it hits anything but the terrain.
+    engine::AudioClipPtr crashSound;
+
     /// Current speed in km/h (never negative).
     float speed() const;
     /// Signed speed along the car's forward axis in km/h.
@@ -75,6 +84,7 @@ public:
     void onLateUpdate() override;
     void onDisable() override;
     void onDestroy() override;
+    void onCollisionBegin(const engine::Collision& collision) override;
 
 private:
     void CheckHandling();

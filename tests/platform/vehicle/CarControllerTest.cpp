@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "DrivingFixture.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/HeightFieldCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -235,6 +236,33 @@ TEST(CarController, BodyRemovedUnderTheCarIsNeverTouched) {
     body->setEnabled(true);
     w.eng.runSeconds(0.5);
     EXPECT_TRUE(w.controller->hasVehicle());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CarControllerSound, EngineNoteRisesWithSpeedAndAWallHitThuds) {
+    testsupport::DrivingWorld w;
+    w.flatGround();
+    SceneObject* wall = w.eng.createObject("Wall");
+    wall->setPosition({0.f, 0.f, 40.f});
+    wall->addComponent<BoxCollider>(Vec3(30.f, 4.f, 1.f));
+    w.spawn(0);
+    auto* note = w.controller->engineSound.get();
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isPlaying());
+    EXPECT_EQ(note->clip->name, "engine");
+    const float idle = note->pitch;
+    EXPECT_NEAR(idle, 0.6f, 0.01f);
+    w.drive(1.f);
+    RunUntil(w, 10.f, [&] { return w.speed() >= 50.f; });
+    EXPECT_GT(note->pitch, idle + 0.4f);
+    auto* body = w.car->getComponent<AudioSource>();
+    const std::size_t before = body->playHistory().size();
+    RunUntil(w, 10.f, [&] { return body->playHistory().size() > before; });
+    ASSERT_GT(body->playHistory().size(), before);
+    EXPECT_EQ(body->playHistory().back()->name, "crash");
 }
 
 }  // namespace
