@@ -2,23 +2,47 @@
 // A window comes with the playable build; until then this is how the game is seen running.
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
+#include "game/scenes/GarageBuild.h"
 #include "game/state/SceneNames.h"
+#include "game/tools/Replay.h"
+
+namespace {
+
+void PrintFinalPose(engine::Engine& eng) {
+    std::printf("%s\n", Replay::FinalPose(eng).c_str());
+}
+
+// `--replay FILE`: plays a recorded session back headless and prints the car's final pose.
+int PlayReplay(const char* path) {
+    return Replay::PlayFile(path, std::cout, std::cerr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     int level = 1;
+    const char* recordPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--level" && i + 1 < argc) {
             level = std::atoi(argv[++i]);
+        } else if (arg == "--replay" && i + 1 < argc && argc == 3) {
+            return PlayReplay(argv[++i]);
+        } else if (arg == "--record" && i + 1 < argc) {
+            recordPath = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--level N]   (N from 1 to %d)\n", argv[0],
-                         SceneNames::kLevelCount);
+            std::fprintf(stderr,
+                         "usage: %s [--level N] [--record FILE] | --replay FILE   (N from 1 to "
+                         "%d)\n",
+                         argv[0], SceneNames::kLevelCount);
             return 2;
         }
     }
@@ -32,6 +56,8 @@ int main(int argc, char** argv) {
     settings.preferencesPath = engine::Preferences::defaultPath();
     engine::Engine eng(settings);
     InstallGameServices(eng, AdPlayback::SelfClosing);
+    std::optional<Replay::Recorder> recorder;
+    if (recordPath) recorder.emplace(eng, SceneNames::Level(level), GarageBuild());
     eng.scenes().openNow(SceneNames::Level(level));
     engine::Log::info("Playing {} headless", SceneNames::Level(level));
 
@@ -49,6 +75,14 @@ int main(int argc, char** argv) {
     eng.runFrames(30);
     engine::Log::info("{} after {:.1f} s of play",
                       GamePlayControl::gameOver ? "Game over" : "Level clear", frame / 60.0);
+    if (recorder) {
+        PrintFinalPose(eng);
+        std::string error;
+        if (!recorder->replay().Save(recordPath, &error)) {
+            std::fprintf(stderr, "game_app: %s\n", error.c_str());
+            return 2;
+        }
+    }
     eng.quit();
     return 0;
 }

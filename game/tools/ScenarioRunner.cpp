@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/tools/Autopilot.h"
+#include "game/tools/Replay.h"
 
 namespace {
 
@@ -335,6 +336,7 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
         return std::nullopt;
     };
     const std::string active = engine_.scenes().activeScene().name();
+    Replay::NoteScriptStep(step);
 
     switch (step.kind) {
         case Kind::Frames:

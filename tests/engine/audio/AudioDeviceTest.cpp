@@ -125,7 +125,8 @@ TEST(ClipSynthClips, AreAudibleRepeatableAndShared) {
     EXPECT_EQ(ClipSynth::named("bagpipes"), nullptr);
     EXPECT_EQ(ClipSynth::firework(1)->samples, ClipSynth::firework(1)->samples);
     // The engine loop joins up: its last sample leads smoothly into its first.
-    const auto& e = ClipSynth::engineLoop()->samples;
+    const AudioClipPtr loop = ClipSynth::engineLoop();
+    const auto& e = loop->samples;
     EXPECT_LT(std::fabs(e.back() - e.front()), 0.05f);
 }
 
