@@ -180,4 +180,21 @@ TEST_F(GarageFlowTest, DrivingThroughTheDestinationsClearsTheLevel) {
     EXPECT_TRUE(press("LevelClearPanel/NextButton"));
 }
 
+TEST_F(GarageFlowTest, NextAfterTheLastLevelGoesBackToTheMainMenu) {
+    openLevelWithService("Level29");
+    clearLevel();
+    log.clear();
+    ASSERT_TRUE(press("LevelClearPanel/NextButton"));
+    eng.runFrame();
+    EXPECT_EQ(active(), "LoadScreen");
+    ASSERT_TRUE(runUntilActive("MainMenu", 30)) << "the loader gives up on a scene it lacks";
+    ASSERT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(
+        log.containsError("Scene 'Level30' couldn't be loaded because it is not in the build"));
+    if (network.onScreen()) network.closeFullScreen();
+    eng.runFrames(5);
+    EXPECT_EQ(active(), "MainMenu");
+    EXPECT_EQ(eng.time().timeScale(), 1.f);
+}
+
 }  // namespace
