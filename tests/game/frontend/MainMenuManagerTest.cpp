@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/Engine.h"
@@ -126,6 +127,9 @@ TEST_F(MainMenuManagerTest, ChangeCarWrapsAndLocks) {
         {1, {-7}, 5, "COMPLETE LEVEL 10 TO UNLOCK THIS VEHICLE", true},
         {1, {INT_MAX}, 1, "", false},
         {1, {INT_MIN}, 5, "COMPLETE LEVEL 10 TO UNLOCK THIS VEHICLE", true},
+        // A damaged count below 1 counts as 1.
+        {-4, {1, -1}, 1, "COMPLETE LEVEL 1 TO UNLOCK THIS VEHICLE", false},
+        {INT_MIN, {5}, 1, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "cars " << c.unlockedCars << ", " << c.steps.size()
@@ -244,6 +248,8 @@ TEST_F(MainMenuManagerTest, StoreLinksOpenOnlyWebAddressesWithoutAClick) {
 }
 
 TEST(StoreLinksTest, ReadsTheStoreSectionAndReportsWhatIsMissing) {
+    // A folder where the file should be: it opens, but every read fails.
+    static const char* const kFolder = "(a folder)";
     struct Case {
         const char* content;  // null: no file
         std::string moreApps;
@@ -260,19 +266,23 @@ TEST(StoreLinksTest, ReadsTheStoreSectionAndReportsWhatIsMissing) {
         {R"({"store": {"moreApps": )", "", "", 1},
         {"[1, 2]", "", "", 1},
         {nullptr, "", "", 1},
+        {kFolder, "", "", 1},
     };
     const std::string path = ::testing::TempDir() + "store_links_settings.json";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content ? c.content : "(no file)");
-        std::remove(path.c_str());
-        if (c.content) std::ofstream(path) << c.content;
+        std::filesystem::remove_all(path);
+        if (c.content == kFolder)
+            std::filesystem::create_directory(path);
+        else if (c.content)
+            std::ofstream(path) << c.content;
         engine::LogCapture log;
         StoreLinks links = StoreLinks::Load(path);
         EXPECT_EQ(links.moreApps, c.moreApps);
         EXPECT_EQ(links.rateUs, c.rateUs);
         EXPECT_EQ(log.errorCount(), c.errors);
     }
-    std::remove(path.c_str());
+    std::filesystem::remove_all(path);
 }
 
 }  // namespace
