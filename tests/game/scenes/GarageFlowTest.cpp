@@ -197,4 +197,18 @@ TEST_F(GarageFlowTest, NextAfterTheLastLevelGoesBackToTheMainMenu) {
     EXPECT_EQ(eng.time().timeScale(), 1.f);
 }
 
+TEST_F(GarageFlowTest, SecondSdkStartUnderTheLoadingInterstitialStillReachesTheLevel) {
+    openLevelWithService("Level2");
+    ASSERT_TRUE(press("GameplayPanel/PauseButton"));
+    ASSERT_TRUE(press("PausePanel/RestartButton"));
+    for (int i = 0; i < 60 && !network.onScreen(); ++i) eng.runFrame();
+    ASSERT_TRUE(network.onScreen());
+    AdsManager::instance->InitQuorbel();
+    eng.runFrames(10);
+    ASSERT_TRUE(network.onScreen());
+    network.closeFullScreen();
+    EXPECT_TRUE(runUntilActive("Level2", 400)) << "the closed interstitial unfroze the game";
+    EXPECT_EQ(eng.time().timeScale(), 1.f);
+}
+
 }  // namespace
