@@ -1,6 +1,8 @@
 #include "game/frontend/MainMenuManager.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
 
 #include <climits>
 #include <filesystem>
@@ -283,6 +285,37 @@ TEST(StoreLinksTest, ReadsTheStoreSectionAndReportsWhatIsMissing) {
         EXPECT_EQ(log.errorCount(), c.errors);
     }
     std::filesystem::remove_all(path);
+}
+
+TEST(MainMenuStoredProgressTest, OneUnreadableRowKeepsTheClearedLevels) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "menu-store-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    engine::EngineSettings settings;
+    settings.preferencesPath = dir / "prefs.sqlite";
+    {
+        engine::Engine first(settings);
+        first.preferences().setInt(PrefKeys::levelscleared, 13);
+        first.preferences().setInt(PrefKeys::UnlockedLevels, 13);
+    }
+    // A value no 32-bit reader can take, as another build might have left it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(settings.preferencesPath.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "INSERT INTO prefs VALUES('Cash', 5000000000)", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+
+    engine::LogCapture log;
+    engine::Engine eng(settings);
+    eng.scenes().setBuild(menutest::Build("MainMenu", BuildMainMenuScene));
+    eng.scenes().openNow("MainMenu");
+    eng.runFrame();
+    auto* menu = eng.findFirst<MainMenuManager>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->CurrentLevel(), 13) << "the player goes on at the level reached";
+    EXPECT_EQ(log.errorCount(), 1);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
