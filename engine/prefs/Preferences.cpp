@@ -102,6 +102,7 @@ bool Preferences::open(const fs::path& file) {
         closeDatabase();
     }
     path_.clear();
+    failing_ = false;
     // Values read from a previous file belong to it; pending writes carry over.
     std::erase_if(entries_, [](const auto& item) { return !item.second.dirty; });
 
