@@ -12,14 +12,17 @@ import random
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "levels")
 
 SHAPES = ["hills", "ramps", "harbour", "town", "canyon"]
+FLOOR = 36.0  # half-width of the ground the drive line keeps to
+MAX_SLOPE_DEG = 20.0  # along the drive line; a car of 2 m x 4.5 m climbs 25 degrees
 
 
 def height(shape, amp, seed, x, z):
-    """Ground height; the drive line (x near 0) stays gentle on every shape."""
-    side = min(1.0, abs(x) / 60.0)
+    """Ground height; the floor the drive line keeps to (|x| below FLOOR) stays gentle on
+    every shape, and hills, canyon walls and the harbour basin rise or fall beyond it."""
+    side = min(1.0, max(0.0, abs(x) - FLOOR) / 50.0)
     wave = math.sin(x * 0.05 + seed) * math.cos(z * 0.04 + seed * 0.7)
     if shape == "hills":
-        return amp * (0.35 + 0.65 * side) * (wave + 1.0)
+        return amp * (0.3 + 2.0 * side) * (wave + 1.0)
     if shape == "ramps":
         return amp * 0.4 * (wave + 1.0) * side
     if shape == "harbour":
@@ -28,7 +31,7 @@ def height(shape, amp, seed, x, z):
     if shape == "town":
         return 0.3 * amp * side * (wave + 1.0)
     # canyon: walls rise away from the floor
-    return amp * 0.2 * (wave + 1.0) + (side ** 2) * amp * 4.0
+    return amp * 0.2 * (wave + 1.0) + (side ** 2) * 25.0
 
 
 def terrain(shape, amp, seed, cols, cell):
@@ -137,6 +140,22 @@ def zone(name, pos, one_way, course=None, kind=None, size=(12, 6, 12)):
                extra=[comp])
 
 
+def check_drive_line(h, points, k):
+    """Keeps every stretch between objectives under MAX_SLOPE_DEG, sampled every metre."""
+    worst = 0.0
+    for (x0, z0), (x1, z1) in zip(points, points[1:]):
+        steps = max(1, int(math.dist((x0, z0), (x1, z1))))
+        for i in range(steps):
+            a, b = i / steps, (i + 1) / steps
+            xa, za = x0 + (x1 - x0) * a, z0 + (z1 - z0) * a
+            xb, zb = x0 + (x1 - x0) * b, z0 + (z1 - z0) * b
+            run = math.dist((xa, za), (xb, zb))
+            worst = max(worst, math.degrees(math.atan2(abs(h(xb, zb) - h(xa, za)), run)))
+    if worst > MAX_SLOPE_DEG:
+        raise SystemExit("level %d: drive line climbs %.1f degrees" % (k, worst))
+    return worst
+
+
 def level(k):
     rng = random.Random(1000 + k)
     shape = SHAPES[(k - 1) % len(SHAPES)]
@@ -148,7 +167,6 @@ def level(k):
     h = lambda x, z: height(shape, amp, seed, x, z)
 
     timed = k % 6 != 0
-    level_time = 60 + 8 * k
     objs = []
     objs.append({"name": "MyRCCMainCamera", "tag": "MainCamera", "position": [0, 5, -half + 10],
                  "components": [{"type": "Camera", "farClip": 2000},
@@ -160,13 +178,14 @@ def level(k):
     # The drive line: points ahead, weaving more as the levels grow.
     count = 3 + k // 3
     span = (half - 30) - (start_z + 30)
-    weave = 6 + k * 1.2
+    weave = min(FLOOR - 8, 4 + k * 0.9)
     line = []
     for i in range(count):
         z = start_z + 30 + span * i / max(1, count - 1)
         x = weave * math.sin(i * 1.3 + k) if i else 0.0
         line.append((round(x, 2), round(z, 2)))
     up = lambda x, z, lift=2.0: [x, round(h(x, z) + lift, 3), z]
+    check_drive_line(h, [(0.0, start_z)] + line, k)
 
     # Which mission pieces this level uses.
     mode = ("chain" if k <= 6 else "gates" if k <= 9 else "finalgate" if k <= 12 else
@@ -279,7 +298,7 @@ def level(k):
         for i in range(6):
             z = start_z + 20 + i * span / 6
             for side in (-1, 1):
-                objs.append(box("House%d%s" % (i, "L" if side < 0 else "R"), up(side * 30, z, 4),
+                objs.append(box("House%d%s" % (i, "L" if side < 0 else "R"), up(side * (FLOOR + 8), z, 4),
                                 [12, 8, 12], [0.75, 0.7, 0.6]))
     if water:
         wx, wz = 70.0, 0.0
@@ -296,7 +315,8 @@ def level(k):
                 {"type": "MeshRenderer", "mesh": "plane", "color": [0.1, 0.4, 0.8, 0.6],
                  "renderQueue": 3000}]}]})
     if sink:
-        objs.append({"name": "SinkingWreck", "position": [75, 0.5, 20], "components": [
+        # The wreck starts high above the basin and sinks through the water (100 m/s).
+        objs.append({"name": "SinkingWreck", "position": [75, 250, 20], "components": [
             {"type": "Sink"}, {"type": "MeshRenderer", "mesh": "box", "color": [0.4, 0.3, 0.2]}]})
     if enemies:
         for i in range(1 + (k - 19) // 3):
@@ -317,6 +337,12 @@ def level(k):
             {"type": "BoxCollider", "size": size, "trigger": True}, {"type": "Boundaries"}]})
     objs += radar(world)
     objs += hud(gates)
+    # The countdown asks for a higher average speed as the levels grow, plus the time a
+    # zone takes to fill (and to black out between stages).
+    length = sum(math.dist(a, b) for a, b in zip([(0.0, start_z)] + line, line))
+    speed = 4.0 + 0.25 * k
+    stops = {"rescue": 2, "ambulance": 2}.get(mode, 1 if mode != "chain" else 0)
+    level_time = int(math.ceil(length / speed + 4 * stops + 15))
     uses.update(rings=rings, obstacles=obstacles, water=water, sink=sink, enemies=enemies,
                 boundaries=True, count=count, levelTime=level_time)
     return {"level": {"number": k, "levelTime": level_time, "timed": timed}, "objects": objs}, uses
@@ -373,8 +399,61 @@ def main():
         with open(os.path.join(OUT, "%s.json" % name.lower()), "w") as f:
             json.dump(free_roam(name, shape, seed), f, separators=(",", ":"))
             f.write("\n")
+    write_table(table)
+
+
+MISSIONS = {
+    "chain": "destination chain",
+    "gates": "gate course, then a parking zone",
+    "finalgate": "gate course whose final gate shows a finish zone around the car",
+    "rescue": "rescue: pick-up zone blacks out to a gate course, then a parking zone",
+    "ambulance": "ambulance: patient pick-up zone blacks out to a gate course, then a parking zone",
+    "valet": "valet parking: one bay between parked cars, no destinations",
+}
+
+
+def write_table(table):
+    yes = lambda b: "yes" if b else ""
+    lines = [
+        "# Levels",
+        "",
+        "What each level of the garage family is made of. The files are",
+        "`assets/levels/levelNN.json` (scene data, see `engine/data/SceneFile.h`), written by",
+        "`scripts/make_levels.py`; this table is written by the same script. Every level has its",
+        "own height-field terrain (\"Terrain\", 256 m across), the radar, the follow camera",
+        "\"MyRCCMainCamera\" and four `Boundaries` at the edge of the play area. Drivable ramps are",
+        "named \"Terrain\" too, so only crates, houses, parked and enemy cars count as crashes.",
+        "The drive line between objectives climbs at most %d degrees." % MAX_SLOPE_DEG,
+        "",
+        "| Level | Terrain | Mission | Objectives | Countdown | Rings | Obstacles | Water | Sink | Enemies |",
+        "|---|---|---|---|---|---|---|---|---|---|",
+    ]
     for k, u in table:
-        print(k, u)
+        countdown = "%d s" % u["levelTime"] if u["timed"] else "untimed"
+        lines.append("| %d | %s | %s | %d | %s | %s | %s | %s | %s | %s |" % (
+            k, u["shape"], MISSIONS[u["mode"]], u["count"], countdown, yes(u["rings"]),
+            yes(u["obstacles"]), yes(u["water"]), yes(u["sink"]), yes(u["enemies"])))
+    lines += [
+        "",
+        "Rings (`Ring`, `CheckPointsControl`) are collectibles along the way and never clear a",
+        "level. Water volumes are tagged \"Water\" (a harbour basin and a ford across the drive",
+        "line) so the wheel triggers spray. Enemy cars are tagged \"Enemy\" and hurt the car",
+        "(`CarHealthManager`) when hit at 8 m/s or more. Untimed levels hide the countdown.",
+        "",
+        "## Free-roam maps",
+        "",
+        "| Map | Terrain | Size | Contents |",
+        "|---|---|---|---|",
+        "| Desert | ramps | 1024 m | road along the floor, ramps, a lake, rocks |",
+        "| Mountains | canyon | 1024 m | road along the canyon floor, ramps, a lake, rocks |",
+        "| Valley | hills | 1024 m | road along the valley, ramps, a lake, rocks |",
+        "",
+        "The maps have no mission: no destination, no finish zone, no countdown.",
+        "",
+    ]
+    path = os.path.join(os.path.dirname(__file__), "..", "docs", "LEVELS.md")
+    with open(path, "w") as f:
+        f.write("\n".join(lines))
 
 
 if __name__ == "__main__":

@@ -160,7 +160,7 @@ TEST_F(LevelPlay, LostWhenTheCountdownRunsOut) {
     startFromMainMenu(1);
     eng.runSeconds(60.0);
     EXPECT_FALSE(GamePlayControl::gameOver);
-    eng.runSeconds(10.0);  // Level1 gives 68 s
+    eng.runSeconds(10.0);  // Level1 gives 62 s
     EXPECT_TRUE(GamePlayControl::gameOver);
     EXPECT_TRUE(button("GameOverPanel/RestartButton")->canBeClicked());
 }
