@@ -385,20 +385,29 @@ def free_roam(name, shape, seed):
     return {"objects": objs}
 
 
+def write(path, data):
+    """One top-level object per line, so a change to a level reads as a change to a line."""
+    compact = lambda v: json.dumps(v, separators=(",", ":"))
+    parts = ["{"]
+    if "level" in data:
+        parts.append('"level":%s,' % compact(data["level"]))
+    parts.append('"objects":[')
+    parts.append(",\n".join(compact(o) for o in data["objects"]))
+    parts.append("]}")
+    with open(path, "w") as f:
+        f.write("\n".join(parts) + "\n")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     table = []
     for k in range(1, 30):
         data, uses = level(k)
-        with open(os.path.join(OUT, "level%02d.json" % k), "w") as f:
-            json.dump(data, f, separators=(",", ":"))
-            f.write("\n")
+        write(os.path.join(OUT, "level%02d.json" % k), data)
         table.append((k, uses))
     for name, shape, seed in (("Desert", "ramps", 3.0), ("Mountains", "canyon", 5.0),
                               ("Valley", "hills", 7.0)):
-        with open(os.path.join(OUT, "%s.json" % name.lower()), "w") as f:
-            json.dump(free_roam(name, shape, seed), f, separators=(",", ":"))
-            f.write("\n")
+        write(os.path.join(OUT, "%s.json" % name.lower()), free_roam(name, shape, seed))
     write_table(table)
 
 
