@@ -140,6 +140,23 @@ def zone(name, pos, one_way, course=None, kind=None, size=(12, 6, 12)):
                extra=[comp])
 
 
+# Pieces a level places many times; instances name them with "template".
+TEMPLATES = {
+    "Gate": {"name": "Gate", "components": [
+        {"type": "BoxCollider", "size": [14, 6, 2], "trigger": True}, {"type": "Checkpoint"}],
+        "children": [{"name": "Arch", "scale": [14, 6, 0.5], "components": [
+            {"type": "MeshRenderer", "mesh": "box"}]}]},
+    "Ring": {"name": "Ring", "components": [
+        {"type": "SphereCollider", "radius": 3, "trigger": True}, {"type": "AudioSource"},
+        {"type": "Ring", "clearSFX": "ring"}, {"type": "SpriteRenderer", "sprite": "ring"}],
+        "children": [{"name": "Shape", "scale": [6, 6, 6], "components": [
+            {"type": "MeshRenderer", "mesh": "ring", "color": [1, 0.85, 0.1]}]}]},
+    "Crate": {"name": "Crate", "components": [{"type": "BoxCollider", "size": [2, 2, 2]}],
+              "children": [{"name": "Shape", "scale": [2, 2, 2], "components": [
+                  {"type": "MeshRenderer", "mesh": "box", "color": [0.6, 0.4, 0.2]}]}]},
+}
+
+
 def check_drive_line(h, points, k):
     """Keeps every stretch between objectives under MAX_SLOPE_DEG, sampled every metre."""
     worst = 0.0
@@ -235,18 +252,13 @@ def level(k):
                 objs.append({"name": "SittingBack", "active": False, "position": up(px, pz, 1.0),
                              "components": [{"type": "MeshRenderer", "mesh": "capsule"}]})
         for i, (x, z) in enumerate(gate_line[first:]):
-            g = {"name": "Gate%d" % i, "position": up(x, z, 3.0), "components": [
-                {"type": "BoxCollider", "size": [14, 6, 2], "trigger": True},
-                {"type": "Checkpoint"}], "children": [
-                {"name": "Arch", "scale": [14, 6, 0.5], "components": [
-                    {"type": "MeshRenderer", "mesh": "box"}]}]}
-            course["children"].append(g)
+            course["children"].append({"template": "Gate", "name": "Gate%d" % i,
+                                       "position": up(x, z, 3.0)})
             paths.append("Course/Gate%d" % i)
         fx, fz = line[-1]
         if mode == "finalgate":
-            last = course["children"][-1]
-            last["components"][1]["LastCheckPoint"] = True
-            last["components"][1]["ActiveLevelClear"] = "FinishZone"
+            course["children"][-1]["fields"] = {
+                "Checkpoint": {"LastCheckPoint": True, "ActiveLevelClear": "FinishZone"}}
             objs.append(zone("FinishZone", up(fx, fz), True))
             course_finish = "FinishMarker"
             objs.append({"name": "FinishMarker", "active": False})
@@ -273,11 +285,7 @@ def level(k):
         for i in range(len(line) - 1):
             (x0, z0), (x1, z1) = line[i], line[i + 1]
             x, z = (x0 + x1) / 2, (z0 + z1) / 2
-            ring_objs.append({"name": "Ring%d" % i, "position": up(x, z, 2.5), "components": [
-                {"type": "SphereCollider", "radius": 3, "trigger": True}, {"type": "AudioSource"},
-                {"type": "Ring", "clearSFX": "ring"}, {"type": "SpriteRenderer", "sprite": "ring"}],
-                "children": [{"name": "Shape", "scale": [6, 6, 6], "components": [
-                    {"type": "MeshRenderer", "mesh": "ring", "color": [1, 0.85, 0.1]}]}]})
+            ring_objs.append({"template": "Ring", "name": "Ring%d" % i, "position": up(x, z, 2.5)})
         objs.append({"name": "Rings", "components": [{"type": "CheckPointsControl"}],
                      "children": ring_objs})
 
@@ -286,7 +294,7 @@ def level(k):
             x0, z0 = line[rng.randrange(len(line))]
             side = rng.choice([-1, 1])
             x, z = x0 + side * rng.uniform(9, 14), z0 + rng.uniform(-8, 8)
-            objs.append(box("Crate%d" % i, up(x, z, 1.0), [2, 2, 2], [0.6, 0.4, 0.2]))
+            objs.append({"template": "Crate", "name": "Crate%d" % i, "position": up(x, z, 1.0)})
     # Ramps and roads are drivable, so they are "Terrain" too.
     if shape == "ramps":
         for i in range(1, len(line) - 1, 2):
@@ -345,7 +353,8 @@ def level(k):
     level_time = int(math.ceil(length / speed + 4 * stops + 15))
     uses.update(rings=rings, obstacles=obstacles, water=water, sink=sink, enemies=enemies,
                 boundaries=True, count=count, levelTime=level_time)
-    return {"level": {"number": k, "levelTime": level_time, "timed": timed}, "objects": objs}, uses
+    return {"level": {"number": k, "levelTime": level_time, "timed": timed},
+            "templates": TEMPLATES, "objects": objs}, uses
 
 
 def free_roam(name, shape, seed):
@@ -391,6 +400,8 @@ def write(path, data):
     parts = ["{"]
     if "level" in data:
         parts.append('"level":%s,' % compact(data["level"]))
+    if "templates" in data:
+        parts.append('"templates":%s,' % compact(data["templates"]))
     parts.append('"objects":[')
     parts.append(",\n".join(compact(o) for o in data["objects"]))
     parts.append("]}")

@@ -24,6 +24,19 @@ struct PendingReference {
     Json value;
 };
 
+/// Components are created once the whole file is built, as for a template.
+struct Batch {
+    Batch() : active(Engine::hasCurrent()) {
+        if (active) Engine::current().beginBatch();
+    }
+    ~Batch() {
+        if (active) Engine::current().endBatch();
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    bool active;
+};
+
 class Loader {
 public:
     Loader(const std::string& label, Scene& scene, const ComponentRegistry& registry)
@@ -38,13 +51,18 @@ public:
             result.errors = errors_;
             return result;
         }
-        // Components are created once the whole file is built, as for a template.
-        const bool batch = Engine::hasCurrent();
-        if (batch) Engine::current().beginBatch();
-        for (const Json& entry : document.at("objects"))
-            if (SceneObject* o = object(entry, nullptr, true)) result.roots.push_back(o);
-        for (PendingReference& p : pending_) resolve(p);
-        if (batch) Engine::current().endBatch();
+        if (auto t = document.find("templates"); t != document.end()) {
+            if (t->is_object())
+                templates_ = &*t;
+            else
+                error("", "templates", "must map names to objects; left out");
+        }
+        {
+            Batch batch;
+            for (const Json& entry : document.at("objects"))
+                if (SceneObject* o = object(entry, nullptr, true)) result.roots.push_back(o);
+            for (PendingReference& p : pending_) resolve(p);
+        }
         result.errors = errors_;
         return result;
     }
@@ -62,8 +80,13 @@ private:
             error(where, "", "an object entry must be a JSON object; left out");
             return nullptr;
         }
-        auto name = entry.find("name");
-        if (name == entry.end() || !name->is_string() || name->get<std::string>().empty()) {
+        const Json* tmpl = templateOf(entry, where);
+        const Json* name = nullptr;
+        if (auto it = entry.find("name"); it != entry.end())
+            name = &*it;
+        else if (tmpl)
+            if (auto t = tmpl->find("name"); t != tmpl->end()) name = &*t;
+        if (!name || !name->is_string() || name->get<std::string>().empty()) {
             error(where, "name", "missing or not a text; object left out");
             return nullptr;
         }
@@ -79,18 +102,47 @@ private:
         SceneObject* o = parent ? parent->createChild(name->get<std::string>())
                                 : scene_.createObject(name->get<std::string>());
         const std::string path = SceneFile::pathOf(*o);
+        if (tmpl) fill(*tmpl, *o, path, 1);
+        fill(entry, *o, path, 0);
+        return o;
+    }
+
+    /// The template an entry names, or null (an unknown one is an error line).
+    const Json* templateOf(const Json& entry, const std::string& where) {
+        auto it = entry.find("template");
+        if (it == entry.end()) return nullptr;
+        if (it->is_string() && templates_) {
+            auto t = templates_->find(it->get<std::string>());
+            if (t != templates_->end() && t->is_object()) return &*t;
+        }
+        std::string name = entry.contains("name") && entry.at("name").is_string()
+                               ? entry.at("name").get<std::string>()
+                               : where;
+        error(name, "template", "no template " + it->dump() + "; made without it");
+        return nullptr;
+    }
+
+    /// Sets what `entry` says on `o`: a template's own template first (nested up to a few
+    /// levels, so a loop of templates ends), then its fields, components and children.
+    void fill(const Json& entry, SceneObject& o, const std::string& path, int depth) {
+        if (depth > 0 && entry.contains("template")) {
+            if (depth > kTemplateDepth)
+                error(path, "template", "templates nest too deep; left out");
+            else if (const Json* inner = templateOf(entry, path))
+                fill(*inner, o, path, depth + 1);
+        }
         for (const auto& [key, value] : entry.items()) {
-            if (key == "name" || key == "children" || key == "components" ||
-                (key == "parent" && topLevel))
+            if (key == "name" || key == "children" || key == "components" || key == "parent" ||
+                key == "template" || key == "fields")
                 continue;
             if (key == "tag") {
                 if (value.is_string())
-                    o->setTag(value.get<std::string>());
+                    o.setTag(value.get<std::string>());
                 else
                     error(path, key, "must be a text; left out");
             } else if (key == "active") {
                 if (value.is_boolean())
-                    o->setActive(value.get<bool>());
+                    o.setActive(value.get<bool>());
                 else
                     error(path, key, "must be a boolean; left out");
             } else if (key == "position" || key == "rotation" || key == "scale") {
@@ -101,11 +153,11 @@ private:
                     continue;
                 }
                 if (key == "position")
-                    o->setLocalPosition(v);
+                    o.setLocalPosition(v);
                 else if (key == "rotation")
-                    o->setLocalEulerAngles(v);
+                    o.setLocalEulerAngles(v);
                 else
-                    o->setLocalScale(v);
+                    o.setLocalScale(v);
             } else {
                 error(path, key, "unknown object field; left out");
             }
@@ -114,15 +166,40 @@ private:
             if (!it->is_array())
                 error(path, "components", "must be a list; left out");
             else
-                for (const Json& c : *it) component(c, *o, path);
+                for (const Json& c : *it) component(c, o, path);
         }
+        if (auto it = entry.find("fields"); it != entry.end()) overrides(*it, o, path);
         if (auto it = entry.find("children"); it != entry.end()) {
             if (!it->is_array())
                 error(path, "children", "must be a list; left out");
             else
-                for (const Json& c : *it) object(c, o, false);
+                for (const Json& c : *it) object(c, &o, false);
         }
-        return o;
+    }
+
+    /// "fields": {"Class": {"field": value}} sets fields of a component the object already
+    /// has (from its template), the first of that class.
+    void overrides(const Json& block, SceneObject& o, const std::string& path) {
+        if (!block.is_object()) {
+            error(path, "fields", "must map class names to fields; left out");
+            return;
+        }
+        for (const auto& [className, fields] : block.items()) {
+            const ComponentSpec* spec = registry_.find(className);
+            Component* target = nullptr;
+            if (spec)
+                for (const auto& [owner, made] : made_)
+                    if (owner == &o && made.first == className) {
+                        target = made.second;
+                        break;
+                    }
+            if (!target || !fields.is_object()) {
+                error(path, className, "no such component on the object to set; left out");
+                continue;
+            }
+            for (const auto& [key, value] : fields.items())
+                setField(*spec, *target, key, value, path);
+        }
     }
 
     void component(const Json& entry, SceneObject& o, const std::string& path) {
@@ -138,30 +215,34 @@ private:
             return;
         }
         Component* c = spec->create(o);
-        for (const auto& [key, value] : entry.items()) {
-            if (key == "type") continue;
-            const std::string fieldName = className + "." + key;
-            if (key == "enabled") {
-                if (value.is_boolean())
-                    c->setEnabled(value.get<bool>());
-                else
-                    error(path, fieldName, "must be a boolean; left out");
-                continue;
-            }
-            const FieldSpec* field = spec->field(key);
-            if (!field) {
-                error(path, fieldName, "unknown field; left out");
-                continue;
-            }
-            if (field->type == FieldType::Object || field->type == FieldType::ObjectList) {
-                pending_.push_back({c, field, className, path, value});
-                continue;
-            }
-            FieldValue v;
-            std::string problem = read(*field, value, v);
-            if (problem.empty()) problem = field->set(*c, v);
-            if (!problem.empty()) error(path, fieldName, problem + "; left out");
+        made_.push_back({&o, {className, c}});
+        for (const auto& [key, value] : entry.items())
+            if (key != "type") setField(*spec, *c, key, value, path);
+    }
+
+    void setField(const ComponentSpec& spec, Component& c, const std::string& key,
+                  const Json& value, const std::string& path) {
+        const std::string fieldName = spec.name + "." + key;
+        if (key == "enabled") {
+            if (value.is_boolean())
+                c.setEnabled(value.get<bool>());
+            else
+                error(path, fieldName, "must be a boolean; left out");
+            return;
         }
+        const FieldSpec* field = spec.field(key);
+        if (!field) {
+            error(path, fieldName, "unknown field; left out");
+            return;
+        }
+        if (field->type == FieldType::Object || field->type == FieldType::ObjectList) {
+            pending_.push_back({&c, field, spec.name, path, value});
+            return;
+        }
+        FieldValue v;
+        std::string problem = read(*field, value, v);
+        if (problem.empty()) problem = field->set(c, v);
+        if (!problem.empty()) error(path, fieldName, problem + "; left out");
     }
 
     void resolve(PendingReference& p) {
@@ -287,7 +368,11 @@ private:
     const std::string& label_;
     Scene& scene_;
     const ComponentRegistry& registry_;
+    static constexpr int kTemplateDepth = 8;
     std::vector<PendingReference> pending_;
+    const Json* templates_ = nullptr;
+    // The components this load made, by object and class, for "fields" to find.
+    std::vector<std::pair<SceneObject*, std::pair<std::string, Component*>>> made_;
     int errors_ = 0;
 };
 
@@ -321,7 +406,15 @@ SceneFileResult SceneFile::loadFromString(std::string_view text, const std::stri
 
 SceneFileResult SceneFile::loadObjects(const nlohmann::json& document, const std::string& label,
                                        Scene& scene, const ComponentRegistry& registry) {
-    return Loader(label, scene, registry).run(document);
+    try {
+        return Loader(label, scene, registry).run(document);
+    } catch (const std::exception& e) {
+        // Every read is checked first; this only keeps a missed case from ending the game.
+        Log::error("{}: the scene file could not be read ({}); loaded in part", label, e.what());
+        SceneFileResult r;
+        r.errors = 1;
+        return r;
+    }
 }
 
 SceneObject* SceneFile::find(const Scene& scene, std::string_view path) {

@@ -182,6 +182,41 @@ TEST_F(SceneFileTest, ObjectLevelFaultsKeepTheObject) {
     EXPECT_TRUE(SceneFile::find(eng.scenes().activeScene(), "B"));
 }
 
+TEST_F(SceneFileTest, TemplatesNestAndInstancesSetTheirOwnFields) {
+    SceneFileResult r = load(R"({
+        "templates": {
+            "Marker": {"name": "Marker", "tag": "Goal", "components": [{"type": "Probe", "count": 1}]},
+            "Gate": {"template": "Marker", "name": "Gate", "scale": [2, 2, 2],
+                     "components": [{"type": "BoxCollider", "size": [10, 4, 1], "trigger": true}],
+                     "children": [{"name": "Arch"}]},
+            "LoopA": {"template": "LoopB", "name": "A"},
+            "LoopB": {"template": "LoopA", "name": "B"}
+        },
+        "objects": [
+            {"template": "Gate", "position": [0, 0, 10]},
+            {"template": "Gate", "name": "Last", "fields": {"Probe": {"count": 7, "target": "Gate"}}},
+            {"template": "LoopA"},
+            {"template": "Nothing", "name": "Plain"}
+        ]})");
+    const Scene& scene = eng.scenes().activeScene();
+    SceneObject* gate = SceneFile::find(scene, "Gate");
+    SceneObject* last = SceneFile::find(scene, "Last");
+    ASSERT_TRUE(gate && last);
+    EXPECT_TRUE(last->compareTag("Goal"));
+    EXPECT_EQ(last->localScale(), Vec3(2.f));
+    EXPECT_TRUE(last->getComponent<BoxCollider>());
+    EXPECT_TRUE(SceneFile::find(scene, "Last/Arch"));
+    EXPECT_EQ(gate->getComponent<Probe>()->count, 1);
+    EXPECT_EQ(last->getComponent<Probe>()->count, 7);
+    EXPECT_EQ(last->getComponent<Probe>()->target.get(), gate);
+    EXPECT_NEAR(gate->position().z, 10.f, 1e-5f);
+    // A loop of templates ends with one line; an unknown one leaves a plain object.
+    EXPECT_EQ(r.errors, 2);
+    EXPECT_TRUE(HasError(log, "templates nest too deep"));
+    EXPECT_TRUE(HasError(log, "object 'Plain', field 'template': no template \"Nothing\""));
+    EXPECT_TRUE(SceneFile::find(scene, "Plain"));
+}
+
 TEST_F(SceneFileTest, TextThatIsNoSceneLogsOneLineAndMakesNothing) {
     for (const char* text : {"", "{", "[1, 2]", R"({"objects": 3})", "\xff\xfe"}) {
         SCOPED_TRACE(text);
