@@ -8,11 +8,13 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsFixture.h"
+#include "game/mission/CarHealthManager.h"
 #include "game/mission/Checkpoint.h"
 #include "game/mission/DestinationScript.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/mission/LevelClear.h"
 #include "game/mission/PlayerControl.h"
+#include "game/mission/TriggerGameOver.h"
 #include "game/scenes/GarageBuild.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/SceneNames.h"
@@ -175,6 +177,50 @@ TEST_F(LevelPlay, LostWhenTheCarCrossesABoundary) {
     eng.runSeconds(1.5);
     EXPECT_TRUE(GamePlayControl::gameOver);
     EXPECT_TRUE(button("GameOverPanel/MainMenuButton")->canBeClicked());
+}
+
+/// Runs the car into `target` from `run` metres away at `speed`, then backs it off.
+void Ram(LevelPlay& play, engine::Engine& eng, engine::SceneObject* car,
+         const engine::SceneObject* target, float speed) {
+    (void)play;
+    const engine::Vec3 at = target->position();
+    car->setPosition(at - engine::Vec3(0.f, 0.f, 8.f));
+    auto* body = car->getComponent<engine::RigidBody>();
+    body->setVelocity({0.f, 0.f, speed});
+    eng.runSeconds(0.6);
+    body->setVelocity({0.f, 0.f, 0.f});
+    car->setPosition(at - engine::Vec3(0.f, 0.f, 20.f));
+    eng.runSeconds(0.2);
+}
+
+TEST_F(LevelPlay, LostOnTheFourthCrash) {
+    startFromMainMenu(5);
+    engine::SceneObject* c = car();
+    if (!c->getComponent<TriggerGameOver>())
+        GTEST_SKIP() << "the vehicle templates do not carry the crash counter yet";
+    engine::SceneObject* crate = eng.findObject("Crate0");
+    ASSERT_TRUE(crate);
+    for (int i = 0; i < 3; ++i) Ram(*this, eng, c, crate, 12.f);
+    eng.runSeconds(3.0);
+    EXPECT_EQ(c->getComponent<TriggerGameOver>()->Counter(), 3);
+    EXPECT_FALSE(GamePlayControl::gameOver) << "three crashes are free";
+    Ram(*this, eng, c, crate, 12.f);
+    eng.runSeconds(2.5);
+    EXPECT_TRUE(GamePlayControl::gameOver);
+    EXPECT_TRUE(button("GameOverPanel/RestartButton")->canBeClicked());
+}
+
+TEST_F(LevelPlay, LostWhenEnemyHitsTakeTheHealthToZero) {
+    startFromMainMenu(19);
+    engine::SceneObject* c = car();
+    auto* health = c->getComponent<CarHealthManager>();
+    if (!health) GTEST_SKIP() << "the vehicle templates do not carry the health manager yet";
+    engine::SceneObject* enemy = eng.findObject("EnemyCar0");
+    ASSERT_TRUE(enemy && enemy->compareTag("Enemy"));
+    for (int i = 0; i < 40 && health->Health() > 0; ++i) Ram(*this, eng, c, enemy, 24.f);
+    EXPECT_EQ(health->Health(), 0);
+    eng.runFrames(2);
+    EXPECT_TRUE(GamePlayControl::gameOver);
 }
 
 }  // namespace
