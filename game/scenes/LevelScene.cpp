@@ -136,5 +136,9 @@ void LevelScene::Build(engine::Scene& scene) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    Load(scene, text.str(), path + " (" + scene.name() + ")");
+    const std::string label = path + " (" + scene.name() + ")";
+    LevelLoadResult result = Load(scene, text.str(), label);
+    if (result.number != 0 && result.number != number)
+        engine::Log::error("{}: level, field 'number': {} is not this level's number; ignored",
+                           label, result.number);
 }

@@ -119,6 +119,7 @@ TEST_P(EveryLevel, LoadsWithoutAnErrorLineAndIsClearedByDriving) {
     EXPECT_TRUE(eng.findObject("MyRCCMainCamera"));
     clearByDriving();
     EXPECT_TRUE(log.contains("LevelClear"));
+    EXPECT_TRUE(button("LevelClearPanel/NextButton")->canBeClicked());
     EXPECT_EQ(eng.preferences().getInt(PrefKeys::UnlockedLevels), k + 1);
     for (const engine::LogLine& line : log.lines())
         if (line.level == engine::LogLevel::Error) {
