@@ -18,6 +18,8 @@
 #include "game/scenes/GarageBuild.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/SceneNames.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/FollowCamera.h"
 
 namespace {
 
@@ -175,6 +177,9 @@ TEST_F(LevelPlay, LostWhenTheCarCrossesABoundary) {
     driveTo(edge->position());
     eng.runSeconds(2.0);
     EXPECT_FALSE(GamePlayControl::gameOver) << "the boundary waits 3 s";
+    EXPECT_FALSE(
+        eng.findObject("MyRCCMainCamera")->getComponent<platform::FollowCamera>()->enabled());
+    EXPECT_FALSE(car()->getComponent<platform::CarController>()->enabled());
     eng.runSeconds(1.5);
     EXPECT_TRUE(GamePlayControl::gameOver);
     EXPECT_TRUE(button("GameOverPanel/MainMenuButton")->canBeClicked());

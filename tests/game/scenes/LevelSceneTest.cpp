@@ -209,8 +209,8 @@ TEST_F(LevelText, ALevelThatCannotBeWonIsRefusedAndTheMenuComesBack) {
              R"({"level": {"number": 5, "levelTime": 60, "timed": true}, "objects": [
                 {"name": "PlayerControl", "components": [{"type": "PlayerControl"}]}]})",
              R"({"level": {"number": 5, "levelTime": 60, "timed": true}, "objects": [
-                {"name": "PlayerControl", "children": [{"name": "D0", "position": [0, 1e999, 0],
-                 "components": [{"type": "DestinationScript"}]}]}]})",
+                {"name": "PlayerControl", "children": [{"name": "D0",
+                 "components": [{"type": "DestinationScrpt"}, {"type": "LevelClearZone"}]}]}]})",
              "not json",
          }) {
         SCOPED_TRACE(text);
