@@ -37,12 +37,11 @@ void materialField(engine::ComponentSpecBuilder<T>& b, std::string name,
     });
 }
 
-/// Sound clips by name; the game's clips are stand-ins with a length of one second.
+/// A sound by name; the game's clips are stand-ins one second long.
 template <typename T>
 std::string setClips(T& c, const FieldValue& v, std::vector<engine::AudioClipPtr> T::*member) {
     (c.*member).clear();
-    for (const std::string& n : {v.text})
-        if (!n.empty()) (c.*member).push_back(engine::makeClip(n, 1.f));
+    if (!v.text.empty()) (c.*member).push_back(engine::makeClip(v.text, 1.f));
     return std::string();
 }
 
