@@ -44,13 +44,13 @@ public:
 
     SceneFileResult run(const Json& document) {
         SceneFileResult result;
-        result.parsed = true;
         if (!document.is_object() || !document.contains("objects") ||
             !document.at("objects").is_array()) {
             error("", "objects", "missing or not a list; nothing loaded");
             result.errors = errors_;
             return result;
         }
+        result.parsed = true;
         if (auto t = document.find("templates"); t != document.end()) {
             if (t->is_object())
                 templates_ = &*t;

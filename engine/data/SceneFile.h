@@ -14,7 +14,7 @@ namespace engine {
 
 /// What loading a scene file made and how many pieces it left out.
 struct SceneFileResult {
-    /// False when the text was no scene data at all; nothing was made then.
+    /// False when the text was no scene data at all (no list of objects); nothing was made.
     bool parsed = false;
     /// Error lines logged: each names the file, the object and the field it left out.
     int errors = 0;

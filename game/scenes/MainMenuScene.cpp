@@ -15,6 +15,7 @@
 #include "game/mission/PlayerControl.h"
 #include "game/scenes/GameComponents.h"
 #include "game/scenes/GameServices.h"
+#include "game/scenes/LevelRefusal.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "game/state/SceneNames.h"
@@ -125,5 +126,8 @@ void BuildFreeRoamScene(engine::Scene& scene) {
     RegisterGameComponents();
     std::string name = scene.name();
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    engine::SceneFile::load(AssetPath("levels/" + name + ".json"), scene);
+    engine::SceneFileResult result =
+        engine::SceneFile::load(AssetPath("levels/" + name + ".json"), scene);
+    // Without its data there is nothing to drive: back to the menu (the loader said why).
+    if (!result.parsed) scene.createObject("LevelRefusal")->addComponent<LevelRefusal>();
 }
