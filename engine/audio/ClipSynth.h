@@ -22,8 +22,9 @@ public:
     static AudioClipPtr cheers();
     static AudioClipPtr train();
 
-    /// A clip by the name scene data uses ("engine", "firework-1", "firework-2", "gate",
-    /// "ring", "crash", "click", "cheer", "train"), made once and shared; null for others.
+    /// A clip by the name scene data uses ("engine", "firework-1", "firework-2", "gate" or
+    /// "checkpoint", "ring", "crash", "click", "cheer", "train"), made once and shared; null for
+    /// others.
     static AudioClipPtr named(std::string_view name);
 };
 
