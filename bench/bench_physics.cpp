@@ -22,6 +22,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/HeightFieldCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -153,7 +154,7 @@ void BM_EngineOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineOnly)->Unit(benchmark::kMicrosecond);
 
-// The player's car driving circles on a level's ground (the 2,000-unit "Terrain" box) among
+// The player's car driving circles on a level's height-field ground among
 // 200 dynamic crates.
 struct VehicleLevel {
     Engine eng;
@@ -161,14 +162,21 @@ struct VehicleLevel {
     platform::CarController* car = nullptr;
 
     VehicleLevel() {
+        // A level's ground: 33 x 33 heights 8 m apart, gentle hills of a few metres.
         SceneObject* ground = eng.createObject("Terrain");
         ground->setTag("Terrain");
-        ground->setPosition(Vec3(0, -1.5f, 0));
-        ground->addComponent<BoxCollider>(Vec3(2000, 1, 2000));
+        ground->setPosition(Vec3(-128.f, -1.f, -128.f));
+        std::vector<float> heights(33 * 33);
+        for (int r = 0; r < 33; ++r)
+            for (int c = 0; c < 33; ++c)
+                heights[static_cast<std::size_t>(r * 33 + c)] =
+                    1.5f + std::sin(static_cast<float>(c) * 0.4f) *
+                               std::cos(static_cast<float>(r) * 0.3f) * 1.5f;
+        ground->addComponent<HeightFieldCollider>(33, 33, heights, Vec2(8.f));
         for (int i = 0; i < 200; ++i) {
             SceneObject* b = eng.createObject("Crate");
             b->setPosition(Vec3(static_cast<float>(i % 20) * 6.f - 60.f,
-                                0.f + static_cast<float>(i % 5) * 1.1f,
+                                4.f + static_cast<float>(i % 5) * 1.1f,
                                 static_cast<float>(i / 20) * 6.f + 30.f));
             if (i % 2)
                 b->addComponent<SphereCollider>(0.5f);
@@ -177,7 +185,7 @@ struct VehicleLevel {
             b->addComponent<RigidBody>(1.f);
         }
         SceneObject* player =
-            eng.instantiate(GarageVehicleTemplates()[0], Vec3(0, 0.5f, 0), math::identity());
+            eng.instantiate(GarageVehicleTemplates()[0], Vec3(0, 3.5f, 0), math::identity());
         car = player->getComponent<platform::CarController>();
         world = &PhysicsWorld::current();
         eng.input().setAxis("Vertical", 0.6f);
