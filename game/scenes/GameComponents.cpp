@@ -144,7 +144,8 @@ void Register(engine::ComponentRegistry& r) {
     r.add<platform::FollowCamera>("FollowCamera")
         .field("playerCar", &platform::FollowCamera::playerCar)
         .field("distance", &platform::FollowCamera::distance, 0.0, 1000.0)
-        .field("height", &platform::FollowCamera::height, -1000.0, 1000.0);
+        .field("height", &platform::FollowCamera::height, -1000.0, 1000.0)
+        .field("damping", &platform::FollowCamera::damping, 0.0, 1000.0);
     r.add<platform::CarController>("CarController");
 }
 
