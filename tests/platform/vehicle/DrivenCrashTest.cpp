@@ -80,3 +80,32 @@ TEST_F(DrivenCrash, GentleParkingTouchIsNotAnEnemyHit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrivenCrash, WheelTriggerShowsSprayInWaterAndDustOnLeavingIt) {
+    SceneObject* water = w.eng.createObject("Pond");
+    water->setTag("Water");
+    water->setPosition({0.f, -1.f, 40.f});
+    water->addComponent<BoxCollider>(Vec3(20.f, 1.f, 20.f))->setTrigger(true);
+    w.spawn(0);
+    SceneObject* dust = w.car->find("WheelTrigger/Dust");
+    SceneObject* spray = w.car->find("WheelTrigger/Spray");
+    ASSERT_TRUE(dust && spray);
+    w.drive(1.f);
+    for (int frame = 0; frame < 600 && w.car->position().z < 36.f; ++frame) {
+        w.eng.runFrame();
+        if (w.speed() > 35.f) w.drive(0.f);
+    }
+    w.eng.runFrames(3);
+    EXPECT_GT(w.speed(), 10.f);
+    EXPECT_TRUE(spray->activeSelf());
+    EXPECT_FALSE(dust->activeSelf());
+    for (int frame = 0; frame < 600 && w.car->position().z < 55.f; ++frame) w.eng.runFrame();
+    w.eng.runFrames(3);
+    ASSERT_GT(w.speed(), 10.f);
+    EXPECT_TRUE(dust->activeSelf());
+    EXPECT_FALSE(spray->activeSelf());
+}
+
+}  // namespace
