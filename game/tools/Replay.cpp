@@ -181,7 +181,8 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string_view expe
             auto index = w.size() >= 3 ? ReadInt(w[1]) : std::nullopt;
             if (!index || *index != static_cast<long>(r.axes.size()))
                 return fail("expected the next axis number and a name");
-            r.axes.push_back(std::string(line.substr(line.find(w[2]))));
+            r.axes.push_back(
+                std::string(line.substr(static_cast<std::size_t>(w[2].data() - line.data()))));
         } else if (tag == "frames") {
             auto v = w.size() == 2 ? ReadInt(w[1]) : std::nullopt;
             if (!v || *v < 0 || *v > 100'000'000) return fail("expected a frame count");
@@ -361,7 +362,14 @@ int Replay::PlayFile(const std::filesystem::path& path, std::ostream& out, std::
     replay->Begin(engine);
     auto act = [&](const std::string& line) {
         ScenarioScript step = ScenarioRunner::Parse(line);
-        if (step.error || actions.Run(step.steps)) {
+        // Only the actions a recording writes: a file cannot make the replay run other
+        // commands.
+        using Kind = ScenarioStep::Kind;
+        const bool recorded =
+            step.steps.size() == 1 &&
+            (step.steps[0].kind == Kind::Click || step.steps[0].kind == Kind::SetPref ||
+             step.steps[0].kind == Kind::Move || step.steps[0].kind == Kind::Open);
+        if (step.error || !recorded || actions.Run(step.steps)) {
             engine::Log::error("Replay action failed: {}", line);
             return false;
         }

@@ -154,4 +154,17 @@ TEST_F(ReplayFiles, PlayingADamagedFileGivesOneErrorLineAndStatusTwo) {
     }
 }
 
+TEST_F(ReplayFiles, OnlyRecordedKindsOfActionRun) {
+    Replay r;
+    r.build = Replay::BuildId(GarageBuild());
+    r.scene = "MainMenu";
+    r.frames.push_back({1.f / 60.f, {}, {}, {"hold space 100"}});
+    std::string error;
+    ASSERT_TRUE(r.Save(dir / "odd.replay", &error));
+    engine::LogCapture log;
+    std::ostringstream out, err;
+    EXPECT_EQ(Replay::PlayFile(dir / "odd.replay", out, err), 1);
+    EXPECT_TRUE(log.containsError("Replay action failed: hold space 100"));
+}
+
 }  // namespace
