@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <stdlib.h>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PanelGroup.h"
@@ -188,9 +190,11 @@ TEST(ScenarioRunTest, FrozenTimeFailsInsteadOfHanging) {
 class ScenarioMainTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / "scenario_main";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        // Tests run in parallel: each gets a folder of its own.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "scenario-main-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Script(const std::string& name, const std::string& text) {
