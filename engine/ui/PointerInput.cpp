@@ -66,7 +66,7 @@ void hitTest(SceneObject* o, Vec2 point, const SceneObject* aim, const SceneObje
     const UiRect* rect = o->getComponent<UiRect>();
     if (rect && isRaycastTarget(*o) && rect->containsScreenPoint(point) && rect->visibleAt(point)) {
         // An aimed press passes over the aimed element's panel mates, not its own parts.
-        bool skipped = aim && nearestPanel(o) == aimPanel && !isAncestorOrSelf(o, aim) &&
+        bool skipped = aimPanel && nearestPanel(o) == aimPanel && !isAncestorOrSelf(o, aim) &&
                        !isAncestorOrSelf(aim, o);
         if (!skipped) hit = o;
     }

@@ -35,8 +35,8 @@ public:
     static bool overlayShown();
 
     /// `aim`, for tools that press a named element: the other elements of the aimed one's
-    /// own panel (its nearest panel group) are passed over, as if the panel had laid them out
-    /// apart; everything above that panel still blocks as it would for a player.
+    /// own panel (its nearest panel group, when it has one) are passed over, as if the panel
+    /// had laid them out apart; everything else still blocks as it would for a player.
     void down(int pointerId, Vec2 position, const SceneObject* aim = nullptr);
     void move(int pointerId, Vec2 position);
     void up(int pointerId, Vec2 position);
