@@ -12,6 +12,7 @@
 #include "game/mission/PlayerControl.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/ScreenTools.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "game/state/SceneNames.h"
 #include "game/util/SettingsFile.h"
@@ -148,4 +149,5 @@ void BuildFreeRoamScene(engine::Scene& scene) {
     spawn->playerCar = GarageVehicleTemplates();
     spawn->playerPosition = spawnPoint;
     spawn->vehicleCamera = camera->addComponent<platform::FollowCamera>();
+    AddFreeRoamScreenTools(scene, *spawn);
 }
