@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/SceneFile.h"
 #include "engine/gui/ImmediateGui.h"
 #include "engine/physics/RigidBody.h"
 #include "game/mission/PlayerControl.h"
+#include "game/scenes/GameComponents.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/state/PrefKeys.h"
 
@@ -192,7 +195,7 @@ TEST(MiniMapScriptTest, DesertTracksThePlayerVehicleAndThePatrolCar) {
 
     const auto& cmds = eng.gui().commands();
     ASSERT_EQ(cmds.size(), 4u);
-    const float scale = 200.f / 400.f;  // the map's box over its world extent
+    const float scale = 200.f / 256.f;  // the map's box over its world extent
     expectRect(cmds[1].rect,
                {patrolAfter.x * scale - 5.f, 200.f - patrolAfter.z * scale - 5.f, 10.f, 10.f},
                "patrol icon");
@@ -200,6 +203,33 @@ TEST(MiniMapScriptTest, DesertTracksThePlayerVehicleAndThePatrolCar) {
                {carAfter.x * scale - 5.f, 200.f - carAfter.z * scale - 5.f, 10.f, 10.f},
                "player icon");
     EXPECT_GT(ImmediateGui::visibleRect(cmds[1]).width, 0.f) << "the patrol's loop is on the map";
+}
+
+// A scene file places the map with its styles, its enemy by path and its sizes; a size that
+// would divide by zero is one error line and keeps its initial value.
+TEST(MiniMapScriptTest, SceneFilesSetItsFields) {
+    RegisterGameComponents();
+    engine::Engine eng;
+    engine::LogCapture log;
+    const char* text = R"({"objects":[
+        {"name":"Rival","position":[100,0,200]},
+        {"name":"Player","position":[500,0,500],"components":[{"type":"MiniMapScript",
+            "miniMap":"box","enemy":"Rival","playerIcon":"me","enemyIcon":"them",
+            "mapOffSetX":10,"mapOffSetY":20,"mapWidth":100,"mapHeight":100,
+            "sceneWidth":0,"sceneHeight":1000,"iconSize":6}]}]})";
+    engine::SceneFileResult result =
+        engine::SceneFile::loadFromString(text, "test-map", eng.scenes().activeScene());
+    EXPECT_EQ(result.errors, 1);
+    EXPECT_EQ(log.errorCount(), 1);
+    eng.runFrame();
+
+    const auto& cmds = eng.gui().commands();
+    ASSERT_EQ(cmds.size(), 4u);
+    expectRect(cmds[0].rect, {10.f, 20.f, 100.f, 100.f}, "box");
+    EXPECT_EQ(cmds[0].style.image->name, "box");
+    EXPECT_EQ(cmds[1].style.image->name, "them");
+    expectRect(cmds[1].rect, {10.f - 3.f, 80.f - 3.f, 6.f, 6.f}, "enemy at (100, 200)");
+    expectRect(cmds[2].rect, {50.f - 3.f, 50.f - 3.f, 6.f, 6.f}, "player at (500, 500)");
 }
 
 }  // namespace
