@@ -19,6 +19,7 @@
 #include "game/mission/Sink.h"
 #include "game/mission/TriggerGameOver.h"
 #include "game/mission/WheelTriggers.h"
+#include "game/scenes/ScreenTools.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -147,6 +148,7 @@ void Register(engine::ComponentRegistry& r) {
         .field("height", &platform::FollowCamera::height, -1000.0, 1000.0)
         .field("damping", &platform::FollowCamera::damping, 0.0, 1000.0);
     r.add<platform::CarController>("CarController");
+    RegisterScreenTools(r);
 }
 
 }  // namespace

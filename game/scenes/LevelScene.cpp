@@ -19,6 +19,7 @@
 #include "game/scenes/LevelData.h"
 #include "game/scenes/LevelRefusal.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/ScreenTools.h"
 #include "game/state/SceneNames.h"
 
 using SceneUi::Bind;
@@ -107,6 +108,7 @@ LevelLoadResult LevelScene::Load(engine::Scene& scene, std::string_view text,
     LevelData data = LevelData::Read(document, label, result.errors);
     result.number = data.number;
     BuildController(scene, data.levelTime, data.timed);
+    AddLevelScreenTools(scene);
     engine::SceneFileResult objects = engine::SceneFile::loadObjects(document, label, scene);
     result.errors += objects.errors;
     if (!Winnable(scene)) {

@@ -18,6 +18,7 @@
 #include "game/scenes/GameServices.h"
 #include "game/scenes/LevelRefusal.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/ScreenTools.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "game/state/SceneNames.h"
 #include "game/util/AssetPath.h"
@@ -131,4 +132,5 @@ void BuildFreeRoamScene(engine::Scene& scene) {
         engine::SceneFile::load(AssetPath("levels/" + name + ".json"), scene);
     // Without its data there is nothing to drive: back to the menu (the loader said why).
     if (!result.parsed) scene.createObject("LevelRefusal")->addComponent<LevelRefusal>();
+    AddFreeRoamMiniMap(scene);
 }

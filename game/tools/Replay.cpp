@@ -69,6 +69,27 @@ std::vector<std::string_view> Words(std::string_view line) {
     return out;
 }
 
+// Script actions that change the run without going through input: a recording writes them
+// and a replay runs them, and no others.
+bool RecordedAction(ScenarioStep::Kind kind) {
+    using Kind = ScenarioStep::Kind;
+    switch (kind) {
+        case Kind::Click:
+        case Kind::SetPref:
+        case Kind::Move:
+        case Kind::MoveTo:
+        case Kind::Open:
+        case Kind::Ad:
+        case Kind::AdClose:
+        case Kind::ConsentDismiss:
+        case Kind::Background:
+        case Kind::Foreground:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 Replay::Recorder* Replay::active = nullptr;
@@ -301,18 +322,8 @@ void Replay::Recorder::Capture() {
 }
 
 void Replay::NoteScriptStep(const ScenarioStep& step) {
-    if (!active) return;
-    using Kind = ScenarioStep::Kind;
-    switch (step.kind) {
-        case Kind::Click:
-        case Kind::SetPref:
-        case Kind::Move:
-        case Kind::Open:
-            active->NoteAction(step.source);
-            break;
-        default:
-            break;  // input (keys, the autopilot's axes) and waiting are in the frames
-    }
+    // Input (keys, the autopilot's axes) and waiting are in the frames already.
+    if (active && RecordedAction(step.kind)) active->NoteAction(step.source);
 }
 
 void Replay::Begin(engine::Engine& engine) const {
@@ -364,11 +375,7 @@ int Replay::PlayFile(const std::filesystem::path& path, std::ostream& out, std::
         ScenarioScript step = ScenarioRunner::Parse(line);
         // Only the actions a recording writes: a file cannot make the replay run other
         // commands.
-        using Kind = ScenarioStep::Kind;
-        const bool recorded =
-            step.steps.size() == 1 &&
-            (step.steps[0].kind == Kind::Click || step.steps[0].kind == Kind::SetPref ||
-             step.steps[0].kind == Kind::Move || step.steps[0].kind == Kind::Open);
+        const bool recorded = step.steps.size() == 1 && RecordedAction(step.steps[0].kind);
         if (step.error || !recorded || actions.Run(step.steps)) {
             engine::Log::error("Replay action failed: {}", line);
             return false;

@@ -50,6 +50,7 @@ std::pair<Replay, std::string> RecordDrive() {
     eng.scenes().openNow("MainMenu");
     eng.runFrame();
     ScenarioScript script = ScenarioRunner::Parse(
+        "seconds 0.6\n"  // the consent form of a first start goes away by itself
         "click Canvas/MainPanel/PlayButton\n"
         "click Canvas/LevelsPanel/StartButton\n"
         "until scene Level1 60\n"
