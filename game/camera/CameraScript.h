@@ -18,6 +18,7 @@ public:
     void DecreaseLerpSpeed();
 
     engine::SceneObject* TargetTransform() const { return targetTransform.get(); }
+    float LerpSpeed() const { return lerpSpeed; }
     float CurrentLerpSpeed() const { return currentLerpSpeed; }
 
     void onStart() override;

@@ -12,6 +12,7 @@
 #include "game/mission/GameMenuManager.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/mission/PlayerControl.h"
+#include "game/scenes/CameraRigs.h"
 #include "game/scenes/LevelData.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/VehicleTemplates.h"
@@ -150,4 +151,5 @@ void LevelScene::Build(engine::Scene& scene) {
         if (previous) previous->next = d;
         previous = script;
     }
+    CameraRigs::AddDestinationBillboards(scene);
 }

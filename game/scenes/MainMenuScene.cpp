@@ -10,6 +10,7 @@
 #include "game/frontend/StoreLinks.h"
 #include "game/mission/GameMenuManager.h"
 #include "game/mission/PlayerControl.h"
+#include "game/scenes/CameraRigs.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/VehicleTemplates.h"
@@ -113,6 +114,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     menu->clickSFX = engine::makeClip("click", 0.1f);
     menu->moreAppsUrl = links.moreApps;
     menu->rateUsUrl = links.rateUs;
+    CameraRigs::AddShowroomCamera(scene);
 }
 
 void BuildFreeRoamScene(engine::Scene& scene) {
@@ -148,4 +150,5 @@ void BuildFreeRoamScene(engine::Scene& scene) {
     spawn->playerCar = GarageVehicleTemplates();
     spawn->playerPosition = spawnPoint;
     spawn->vehicleCamera = camera->addComponent<platform::FollowCamera>();
+    CameraRigs::AddFreeRoamViews(scene);
 }

@@ -144,6 +144,14 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
         step.target = std::string(w);
         return expectEnd();
     }
+    if (command == "wheel") {
+        step.kind = Kind::Wheel;
+        auto v = ParseNumber(words.Next());
+        if (!v || std::abs(*v) > 100.0)
+            return std::string("expected a wheel amount (a number from -100 to 100)");
+        step.seconds = *v;
+        return expectEnd();
+    }
     if (command == "click") {
         step.kind = Kind::Click;
         if (auto e = word("an object path", step.target)) return e;
@@ -213,6 +221,25 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
                 return "expected 'yes' or 'no' after the path but found " + Quoted(answer);
             step.flag = answer == "yes";
             return expectEnd();
+        }
+        if (what == "active") {
+            step.kind = Kind::ExpectActive;
+            step.target = std::string(words.Rest());
+            if (step.target.empty()) return std::string("expected an object path after 'active'");
+            return std::nullopt;
+        }
+        if (what == "moved" || what == "turned") {
+            // The path comes last and may hold blanks ("Main Camera").
+            step.kind = what == "moved" ? Kind::ExpectMoved : Kind::ExpectTurned;
+            auto seconds = ParseNumber(words.Next());
+            auto least = ParseNumber(words.Next());
+            if (!seconds || *seconds <= 0.0 || *seconds > 86400.0 || !least || *least < 0.0)
+                return "expected scaled seconds and a least change after " + Quoted(what);
+            step.seconds = *seconds;
+            step.position.x = static_cast<float>(*least);
+            step.target = std::string(words.Rest());
+            if (step.target.empty()) return "expected an object path after " + Quoted(what);
+            return std::nullopt;
         }
         return "expected pref, scene, log, text or clickable after 'expect' but found " +
                Quoted(what);
@@ -384,6 +411,34 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
             if (label->text == step.text) return std::nullopt;
             return "text of " + Quoted(step.target) + " is " + Quoted(label->text) + ", expected " +
                    Quoted(step.text);
+        }
+        case Kind::Wheel:
+            engine_.input().setAxis("Mouse ScrollWheel", static_cast<float>(step.seconds));
+            engine_.runFrame();
+            engine_.input().setAxis("Mouse ScrollWheel", 0.f);
+            return std::nullopt;
+        case Kind::ExpectActive: {
+            engine::SceneObject* o = nullptr;
+            if (auto e = object(o)) return e;
+            if (o->activeInHierarchy()) return std::nullopt;
+            return Quoted(step.target) + " is not active";
+        }
+        case Kind::ExpectMoved:
+        case Kind::ExpectTurned: {
+            engine::SceneObject* o = nullptr;
+            if (auto e = object(o)) return e;
+            engine::Ref<engine::SceneObject> watched(o);
+            const engine::Vec3 position = o->position();
+            const engine::Quat rotation = o->rotation();
+            if (auto e = RunSeconds(step.seconds)) return e;
+            if (!watched) return Quoted(step.target) + " was destroyed meanwhile";
+            const bool moved = step.kind == Kind::ExpectMoved;
+            const float change = moved ? glm::length(watched->position() - position)
+                                       : engine::math::angle(rotation, watched->rotation());
+            if (change >= step.position.x) return std::nullopt;
+            return Quoted(step.target) + (moved ? " moved " : " turned ") + std::to_string(change) +
+                   (moved ? "" : " degrees") + " in " + std::to_string(step.seconds) +
+                   " s, expected at least " + std::to_string(step.position.x);
         }
         case Kind::ExpectClickable: {
             engine::Button* b = nullptr;

@@ -27,6 +27,10 @@ struct ScenarioStep {
         ExpectLog,        // expect log TEXT
         ExpectText,       // expect text PATH TEXT
         ExpectClickable,  // expect clickable PATH yes|no
+        Wheel,            // wheel AMOUNT          (one frame of "Mouse ScrollWheel")
+        ExpectActive,     // expect active PATH
+        ExpectMoved,      // expect moved SECONDS MINDISTANCE PATH
+        ExpectTurned,     // expect turned SECONDS MINDEGREES PATH
     };
     Kind kind = Kind::Frames;
     int line = 0;
