@@ -2,6 +2,11 @@
 // bindings, a ray-cast bumper, a vehicle moving under it so the camera never settles, and a
 // rock the ray passes by. The same frame without a bumper, and the ray cast alone, split the
 // camera's own work from the physics query.
+//
+// Instructions per frame: valgrind --tool=callgrind
+//   --toggle-collect='SmoothCameraAdvanced::onUpdate()' bench_camera
+//   --benchmark_filter=BM_OrbitCameraFrame/NoBumper
+// and divide the collected total by the calls of onUpdate (in the output file).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
