@@ -1,6 +1,7 @@
 #include "game/scenes/CameraRigs.h"
 
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
@@ -19,12 +20,24 @@
 
 namespace {
 
-engine::SceneObject* Root(engine::Scene& scene, std::string_view name) {
+// Found by what they are rather than by name, so scenes built from data serve as well.
+template <typename T>
+T* FindIn(engine::Scene& scene) {
     for (const auto& root : scene.roots())
-        if (root->name() == name) return root.get();
-    engine::Log::error("CameraRigs: scene {} has no object {}; its camera rig is left out",
-                       scene.name(), name);
+        if (T* found = root->getComponentInChildren<T>(true)) return found;
     return nullptr;
+}
+
+engine::SceneObject* MainCameraOf(engine::Scene& scene) {
+    for (const auto& root : scene.roots())
+        for (engine::Camera* camera : root->getComponentsInChildren<engine::Camera>(true))
+            if (camera->object()->compareTag("MainCamera")) return camera->object();
+    return nullptr;
+}
+
+void LeftOut(engine::Scene& scene, std::string_view what, std::string_view rig) {
+    engine::Log::error("CameraRigs: scene {} has no {}; the {} is left out", scene.name(), what,
+                       rig);
 }
 
 engine::SceneObject* ViewCamera(engine::Scene& scene, const char* name) {
@@ -49,13 +62,9 @@ void AppendClick(engine::SceneObject* canvas, std::string_view path, std::functi
 namespace CameraRigs {
 
 void AddFreeRoamViews(engine::Scene& scene) {
-    engine::SceneObject* main = Root(scene, "Main Camera");
-    if (!main) return;
-    auto* follow = main->getComponent<platform::FollowCamera>();
-    if (!follow) {
-        engine::Log::error("CameraRigs: {} has no follow camera to cycle from", scene.name());
-        return;
-    }
+    auto* follow = FindIn<platform::FollowCamera>(scene);
+    if (!follow) return LeftOut(scene, "follow camera", "camera view cycle");
+    engine::SceneObject* main = follow->object();
 
     engine::SceneObject* orbitView = ViewCamera(scene, "OrbitCamera");
     auto* bumper = orbitView->addComponent<platform::ObstacleBumper>();
@@ -77,9 +86,12 @@ void AddFreeRoamViews(engine::Scene& scene) {
 }
 
 void AddShowroomCamera(engine::Scene& scene) {
-    engine::SceneObject* camera = Root(scene, "Main Camera");
-    engine::SceneObject* canvas = Root(scene, "Canvas");
-    if (!camera || !canvas) return;
+    engine::SceneObject* camera = MainCameraOf(scene);
+    if (!camera) return LeftOut(scene, "main camera", "showroom camera");
+    engine::SceneObject* canvas = nullptr;
+    for (const auto& root : scene.roots())
+        if (root->name() == "Canvas") canvas = root.get();
+    if (!canvas) return LeftOut(scene, "Canvas", "showroom camera");
     const engine::Vec3 vehicle{0.f, 0.6f, 0.f};
 
     engine::SceneObject* overview = scene.createObject("ShowroomOverview");
@@ -116,14 +128,17 @@ void AddShowroomCamera(engine::Scene& scene) {
 }
 
 void AddDestinationBillboards(engine::Scene& scene) {
-    engine::SceneObject* camera = Root(scene, "Main Camera");
-    engine::SceneObject* chain = Root(scene, "PlayerControl");
-    if (!camera || !chain) return;
+    std::vector<DestinationScript*> destinations;
+    for (const auto& root : scene.roots())
+        for (DestinationScript* d : root->getComponentsInChildren<DestinationScript>(true))
+            destinations.push_back(d);
+    if (destinations.empty()) return;  // a level won another way has no markers to face
+    engine::SceneObject* camera = MainCameraOf(scene);
+    if (!camera) return LeftOut(scene, "main camera", "destination billboards");
     static const engine::MaterialPtr kMarker =
         engine::makeMaterial("destination-marker", {1.f, 0.8f, 0.1f, 1.f});
-    for (std::size_t i = 0; i < chain->childCount(); ++i) {
-        engine::SceneObject* destination = chain->child(i);
-        if (!destination->getComponent<DestinationScript>()) continue;
+    for (DestinationScript* script : destinations) {
+        engine::SceneObject* destination = script->object();
         engine::SceneObject* marker = destination->createChild("Marker");
         marker->setLocalPosition({0.f, 4.f, 0.f});
         marker->addComponent<LookAt>()->mainCamera = camera;

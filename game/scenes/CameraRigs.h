@@ -5,15 +5,15 @@
 /// The camera rigs that scenes place, each added by its scene's builder in one call.
 namespace CameraRigs {
 
-/// Free-roam maps: a key cycles the follow camera on "Main Camera", the orbit camera
+/// Free-roam maps: a key cycles the vehicle package's follow camera, the orbit camera
 /// "OrbitCamera" (wheel and arrow keys) and the side camera "SideCamera".
 void AddFreeRoamViews(engine::Scene& scene);
-/// Garage menu: "Main Camera" eases between the showroom mounts "ShowroomOverview" (which
+/// Garage menu: the main camera eases between the showroom mounts "ShowroomOverview" (which
 /// wobbles gently, a hand-held look for the menu backdrop) and "ShowroomSide" beside the
 /// vehicle, where it goes when the garage opens; "CameraSpeedButton" in the garage panel
 /// toggles its easing speed.
 void AddShowroomCamera(engine::Scene& scene);
-/// Levels: a billboard "Marker" facing "Main Camera" above every destination.
+/// Levels: a billboard "Marker" facing the main camera above every destination.
 void AddDestinationBillboards(engine::Scene& scene);
 
 }  // namespace CameraRigs
