@@ -21,4 +21,5 @@ public:
 private:
     float movementX = 0.f;
     float movementZ = 0.f;
+    bool warned = false;
 };

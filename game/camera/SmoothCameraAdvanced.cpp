@@ -22,7 +22,11 @@ SmoothCameraAdvanced* SmoothCameraAdvanced::Instance() {
     if (instance) return instance.get();
     if (!engine::Engine::hasCurrent()) return nullptr;
     engine::Engine& eng = engine::engine();
-    instance = eng.findFirst<SmoothCameraAdvanced>();
+    for (SmoothCameraAdvanced* found : eng.findAll<SmoothCameraAdvanced>()) {
+        if (!found->enabled()) continue;
+        instance = found;
+        break;
+    }
     if (!instance) {
         if (engine::Camera* camera = eng.mainCamera())
             instance = camera->object()->addComponent<SmoothCameraAdvanced>();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraScript.h"
@@ -109,6 +110,21 @@ TEST(CameraControllerTest, SettlesBesideAStillPlayerAtItsOwnHeight) {
     eng.runSeconds(5.0);
     expectNear(camera->position(), {7.f, 9.f, -7.f}, 1e-3f);
     EXPECT_EQ(camera->rotation(), facing);
+}
+
+TEST(CameraControllerTest, ZeroDivisorHoldsTheCameraWithOneErrorLine) {
+    LogCapture log;
+    Engine eng;
+    SceneObject* player = eng.createObject("Player");
+    player->setPosition({12.f, 0.5f, -7.f});
+    SceneObject* camera = eng.createObject("Camera");
+    auto* side = camera->addComponent<CameraController>();
+    side->player = player;
+    side->maximumDistance = 0.f;
+    eng.runFrames(5);
+    EXPECT_EQ(camera->position(), Vec3(0.f));
+    EXPECT_EQ(log.count("CameraController: maximumDistance is 0; the camera holds"), 1);
+    EXPECT_EQ(log.errorCount(), 1);
 }
 
 TEST(NoiseTest, StaysWithinMinusOneToOneAtAnySpeed) {
