@@ -42,6 +42,9 @@ struct OrbitRig {
         rock->addComponent<engine::BoxCollider>(engine::Vec3(3.f));
         eng.runFrame();
         SmoothCameraAdvanced::FocusOn(car);
+        // Riding on the car it would settle and skip its work (the 1e-5 early return); held
+        // apart, it chases the swaying car every frame.
+        camera->setParent(nullptr);
         // A wheel reading and a held arrow: every binding has work each frame.
         eng.input().setAxis("Mouse ScrollWheel", 0.01f);
         eng.input().setKey(engine::key::Right, true);
