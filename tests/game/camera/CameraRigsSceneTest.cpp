@@ -93,8 +93,10 @@ TEST(CameraRigsSceneTest, EveryDestinationCarriesABillboardFacingTheCamera) {
     eng.preferences().setInt(PrefKeys::Car, 1);
     eng.scenes().openNow("Level1");
     eng.runFrames(5);
-    SceneObject* camera = eng.findObject("Main Camera");
+    ASSERT_TRUE(eng.mainCamera());
+    SceneObject* camera = eng.mainCamera()->object();
     SceneObject* chain = eng.findObject("PlayerControl");
+    ASSERT_TRUE(chain);
     int markers = 0, facing = 0;
     for (std::size_t i = 0; i < chain->childCount(); ++i) {
         SceneObject* marker = chain->child(i)->find("Marker");
