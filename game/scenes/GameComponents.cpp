@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/camera/CameraComponents.h"
 #include "game/minimap/MiniMapGTA.h"
 #include "game/mission/Boundaries.h"
 #include "game/mission/CarHealthManager.h"
@@ -142,6 +143,7 @@ void Register(engine::ComponentRegistry& r) {
         .field("height", &platform::FollowCamera::height, -1000.0, 1000.0);
     r.add<platform::CarController>("CarController");
     RegisterScreenTools(r);
+    RegisterCameraComponents(r);
 }
 
 }  // namespace
