@@ -8,20 +8,59 @@
 #include "engine/core/Log.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
+#include "game/scenes/MissionBuild.h"
+#include "game/scenes/SimpleBuild.h"
 #include "game/state/SceneNames.h"
+
+namespace {
+
+// A menu build runs from its first scene; each scene it reaches is logged, and the run ends
+// once no scene has changed for a while.
+int RunMenuBuild(const std::string& name) {
+    engine::EngineSettings settings;
+    settings.preferencesPath =
+        name == "missions" ? MissionPreferencesPath() : engine::Preferences::defaultPath();
+    engine::Engine eng(settings);
+    InstallGameServices(eng, AdPlayback::SelfClosing);
+    eng.scenes().setBuild(name == "missions" ? MissionBuild() : SimpleBuild());
+    eng.scenes().openNow(*eng.scenes().sceneNameAt(0));
+    std::string shown;
+    const int quietFrames = 60 * 8;
+    for (int frame = 0, lastChange = 0; frame - lastChange < quietFrames; ++frame) {
+        if (eng.scenes().activeScene().name() != shown) {
+            shown = eng.scenes().activeScene().name();
+            lastChange = frame;
+            engine::Log::info("Scene {}", shown);
+        }
+        eng.runFrame();
+    }
+    eng.quit();
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     int level = 1;
+    std::string build = "garage";
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--level" && i + 1 < argc) {
             level = std::atoi(argv[++i]);
+        } else if (arg == "--build" && i + 1 < argc &&
+                   (std::string(argv[i + 1]) == "garage" ||
+                    std::string(argv[i + 1]) == "missions" ||
+                    std::string(argv[i + 1]) == "simple")) {
+            build = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--level N]   (N from 1 to %d)\n", argv[0],
-                         SceneNames::kLevelCount);
+            std::fprintf(stderr,
+                         "usage: %s [--build garage|missions|simple] [--level N]   (N from 1 to "
+                         "%d)\n",
+                         argv[0], SceneNames::kLevelCount);
             return 2;
         }
     }
+    if (build != "garage") return RunMenuBuild(build);
     if (level < 1 || level > SceneNames::kLevelCount) {
         std::fprintf(stderr, "level %d is not in the build (1 to %d)\n", level,
                      SceneNames::kLevelCount);
