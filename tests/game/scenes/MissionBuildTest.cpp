@@ -1,0 +1,199 @@
+#include "game/scenes/MissionBuild.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "game/actors/JetSki.h"
+#include "game/actors/JoyStick.h"
+#include "game/frontend/GameManager.h"
+#include "game/frontend/MenuManger.h"
+#include "game/frontend/gamplaymanager.h"
+#include "game/mission/GamePlayControl.h"
+#include "game/mission/LevelClear.h"
+#include "game/mission/PlayerControl.h"
+#include "game/mission/TypeWriter.h"
+#include "game/scenes/MissionData.h"
+#include "game/state/KivLoadScreen.h"
+#include "game/state/PrefKeys.h"
+#include "platform/character/WeaponVisibility.h"
+
+namespace {
+
+class MissionBuildTest : public ::testing::Test {
+protected:
+    MissionBuildTest() {
+        GamePlayControl::levelClear = GamePlayControl::gameOver = false;
+        GamePlayControl::animPlaying = false;
+        JoyStick::inputVector = {0.f, 0.f};
+        eng.scenes().setBuild(MissionBuild());
+    }
+    void Open(const std::string& scene) {
+        eng.scenes().openNow(scene);
+        eng.runFrames(2);
+    }
+    engine::SceneObject* Player() {
+        auto* spawn = eng.findFirst<PlayerControl>();
+        return spawn ? spawn->spawnedCar() : nullptr;
+    }
+    /// Parks the player inside a zone until it has filled.
+    void Park(const engine::Vec3& at) {
+        Player()->setPosition(at + engine::Vec3(0.f, 0.5f, 0.f));
+        eng.runSeconds(2.5);
+    }
+    engine::SceneObject* Find(const std::string& path) {
+        auto slash = path.find('/');
+        engine::SceneObject* root = eng.findObject(path.substr(0, slash));
+        return root && slash != std::string::npos ? root->find(path.substr(slash + 1)) : root;
+    }
+
+    engine::LogCapture log;
+    engine::Engine eng;
+};
+
+}  // namespace
+
+TEST_F(MissionBuildTest, BuildOrderOfTheMissionFamily) {
+    const auto build = MissionBuild();
+    ASSERT_EQ(build.size(), 34u);
+    EXPECT_EQ(build[0].name, "Splash");
+    EXPECT_EQ(build[1].name, "MainMenu");
+    for (int m = 0; m < 29; ++m) EXPECT_EQ(build[m + 2].name, "Level" + std::to_string(m + 1));
+    EXPECT_EQ(build[31].name, "LoadScreen");
+    EXPECT_EQ(build[32].name, "LoadScreenPressToContinue");
+    EXPECT_EQ(build[33].name, "BigScene");
+}
+
+TEST_F(MissionBuildTest, EveryMissionSceneHoldsItsControllersAndBriefing) {
+    for (int m = 0; m < 29; ++m) {
+        const std::string name = "Level" + std::to_string(m + 1);
+        Open(name);
+        SCOPED_TRACE(name);
+        EXPECT_NE(eng.findFirst<GamePlayControl>(), nullptr);
+        EXPECT_NE(eng.findFirst<gamplaymanager>(), nullptr);
+        EXPECT_NE(eng.findFirst<GameManager>(), nullptr);
+        EXPECT_NE(eng.findFirst<TypeWriter>(), nullptr);
+        EXPECT_NE(Find("Canvas/InPlayPanel/Objective"), nullptr);
+        EXPECT_EQ(Find("Canvas/LevelClearPanel/NextButton") != nullptr, m != 28);
+        const bool water = m == 7 || m == 8;
+        EXPECT_EQ(Find("Canvas/InPlayPanel/JoyStick") != nullptr, water);
+        JetSki* craft = eng.findFirst<JetSki>();
+        EXPECT_EQ(craft != nullptr, water);
+        if (craft) {
+            EXPECT_EQ(craft->isBoat, m == 8);
+        }
+        ASSERT_NE(Player(), nullptr);
+    }
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST_F(MissionBuildTest, GateMissionClearsAtTheFinishAfterTheGatesInOrder) {
+    eng.preferences().setInt(PrefKeys::levelscleared, 3);
+    Open("Level3");  // mission 2: gates, then the finish zone
+    const MissionData data = MissionData::Load(MissionData::DefaultPath(), 2);
+    ASSERT_EQ(data.kind, MissionData::Kind::Gates);
+    engine::SceneObject* finish = eng.findObject("FinishZone");
+    EXPECT_EQ(finish, nullptr);  // inactive until the last gate
+    for (const engine::Vec3& gate : data.gates) {
+        Player()->setPosition(gate + engine::Vec3(0.f, 0.5f, 0.f));
+        eng.runFrames(5);
+    }
+    ASSERT_NE(eng.findObject("FinishZone"), nullptr);
+    Park(*data.finish);
+    EXPECT_TRUE(GamePlayControl::levelClear);
+    EXPECT_TRUE(log.contains("LevelClear"));
+    EXPECT_EQ(eng.preferences().getInt(PrefKeys::levelscleared), 4);
+    EXPECT_EQ(eng.preferences().getInt(PrefKeys::Cash), 300);
+}
+
+TEST_F(MissionBuildTest, RescueOpeningHidesTheGuardsWeaponThenThePickupLeadsToTheDropOff) {
+    Open("Level5");  // mission 4: rescue with an opening
+    const MissionData data = MissionData::Load(MissionData::DefaultPath(), 4);
+    auto* control = eng.findFirst<GamePlayControl>();
+    ASSERT_TRUE(control->animatedMission);
+    auto* weapon = eng.findFirst<platform::WeaponVisibility>();
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_TRUE(log.contains("hide"));
+    const float time = control->levelTime;
+    eng.runSeconds(1.0);
+    EXPECT_EQ(control->levelTime, time) << "the opening holds the countdown";
+    EXPECT_TRUE(weapon->getComponent<engine::MeshRenderer>()->enabled());
+    eng.runSeconds(1.0);
+    EXPECT_FALSE(weapon->enabled());
+    EXPECT_FALSE(weapon->getComponent<engine::MeshRenderer>()->enabled());
+    eng.runSeconds(1.5);
+    EXPECT_FALSE(GamePlayControl::animPlaying);
+    EXPECT_NE(eng.findObject("Main Camera"), nullptr);
+    EXPECT_EQ(eng.findObject("OpeningCamera"), nullptr);
+    const float running = control->levelTime;
+    eng.runSeconds(1.0);
+    EXPECT_LT(control->levelTime, running) << "the countdown runs once the opening ends";
+
+    Park(*data.pickup);
+    eng.runSeconds(2.5);  // the blackout
+    EXPECT_NE(eng.findObject("RescuedPassenger"), nullptr);
+    EXPECT_FALSE(GamePlayControl::levelClear);
+    Park(*data.finish);
+    EXPECT_TRUE(GamePlayControl::levelClear);
+}
+
+TEST_F(MissionBuildTest, ValetOpeningSwapsTheCarsAndTheBayClears) {
+    Open("Level7");  // mission 6: valet parking
+    const MissionData data = MissionData::Load(MissionData::DefaultPath(), 6);
+    EXPECT_NE(eng.findObject("ValetCar"), nullptr);
+    eng.runSeconds(3.2);
+    EXPECT_EQ(eng.findObject("ValetCar"), nullptr);
+    EXPECT_EQ(eng.findObject("Valet"), nullptr);
+    EXPECT_NE(eng.findObject("OwnerCar"), nullptr);
+    Park(*data.finish);
+    EXPECT_TRUE(GamePlayControl::levelClear);
+}
+
+TEST_F(MissionBuildTest, TheLastMissionsNextWouldLeaveTheMissionsSoItIsNotOffered) {
+    Open("Level29");
+    EXPECT_EQ(Find("Canvas/LevelClearPanel/NextButton"), nullptr);
+    EXPECT_NE(Find("Canvas/LevelClearPanel/ReplayButton"), nullptr);
+}
+
+TEST_F(MissionBuildTest, TheChosenModelIsDrivenOnlyWhenOwned) {
+    for (auto [shown, owned, spawned] : {std::tuple{1, 0, "Hatchback"}, std::tuple{1, 1, "Sedan"},
+                                         std::tuple{9, 1, "Hatchback"}}) {
+        eng.preferences().setInt(PrefKeys::GunSelected, shown);
+        eng.preferences().setInt("Sedan", owned);
+        Open("Level1");
+        EXPECT_EQ(Player()->name(), spawned) << shown << " " << owned;
+    }
+}
+
+TEST(MissionDataTest, BadFilesGiveADefaultMissionAndOneErrorLine) {
+    engine::LogCapture log;
+    const auto dir = std::filesystem::temp_directory_path() / "mission_data_test";
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (const Case& c :
+         {Case{"{", "is malformed"},
+          Case{R"({"missions":[{"mission":0,"kind":"submarine"}]})", "unknown kind"},
+          Case{R"({"missions":[{"mission":0,"kind":"gates","gates":[[1,2]]}]})",
+               "expected [x, y, z]"},
+          Case{R"({"missions":[]})", "has no mission 0"}}) {
+        const auto path = (dir / "missions.json").string();
+        std::ofstream(path) << c.text;
+        log.clear();
+        MissionData d = MissionData::Load(path, 0);
+        EXPECT_EQ(log.errorCount(), 1) << c.text;
+        EXPECT_TRUE(log.lines().at(0).text.find(c.error) != std::string::npos) << c.text;
+        EXPECT_EQ(d.kind, MissionData::Kind::Destinations);
+        EXPECT_EQ(d.destinations.size(), 1u);
+    }
+    log.clear();
+    MissionData::Load((dir / "absent.json").string(), 3);
+    EXPECT_EQ(log.errorCount(), 1);
+    std::filesystem::remove_all(dir);
+}
