@@ -10,7 +10,11 @@ Menu1* Panel(engine::SceneObject* parent, const std::string& name, float animati
              bool open) {
     using Compare = engine::Animator::Compare;
     engine::SceneObject* o = parent->createChild(name);
-    o->addComponent<engine::UiRect>();
+    // A panel covers the whole screen, so its controls can be placed by the screen's corners.
+    auto* rect = o->addComponent<engine::UiRect>();
+    rect->anchorMin = {0.f, 0.f};
+    rect->anchorMax = {1.f, 1.f};
+    rect->sizeDelta = {0.f, 0.f};
     auto* anim = o->addComponent<engine::Animator>();
     anim->addState("Closed", 0.f);
     anim->addState("Opening", animationSeconds);

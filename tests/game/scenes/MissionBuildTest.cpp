@@ -169,6 +169,43 @@ TEST_F(MissionBuildTest, TheChosenModelIsDrivenOnlyWhenOwned) {
     }
 }
 
+TEST_F(MissionBuildTest, AReplayedClearPaysNothing) {
+    eng.preferences().setInt(PrefKeys::levelscleared, 5);
+    eng.preferences().setInt(PrefKeys::Cash, 40);
+    Open("Level1");
+    const MissionData data = MissionData::Load(MissionData::DefaultPath(), 0);
+    for (const engine::Vec3& d : data.destinations) {
+        Player()->setPosition(d + engine::Vec3(0.f, 0.5f, 0.f));
+        eng.runFrames(10);
+    }
+    eng.runSeconds(0.5);
+    EXPECT_TRUE(GamePlayControl::levelClear);
+    EXPECT_EQ(eng.preferences().getInt(PrefKeys::levelscleared), 5);
+    EXPECT_EQ(eng.preferences().getInt(PrefKeys::Cash), 40);
+}
+
+TEST_F(MissionBuildTest, TheJetSkiTakesTheThrottleButtonsAndTheJoystick) {
+    Open("Level8");       // mission 7: the jet ski
+    eng.runSeconds(0.5);  // the in-play panel opens
+    JetSki* craft = eng.findFirst<JetSki>();
+    ASSERT_NE(craft, nullptr);
+    ASSERT_TRUE(Find("Canvas/InPlayPanel/ForwardButton")->getComponent<engine::Button>()->click());
+    eng.runSeconds(2.0);
+    EXPECT_GT(craft->CurrentSpeed(), 0.8f);
+    EXPECT_NEAR(craft->object()->position().x, 0.f, 0.01f);
+    auto* stick = Find("Canvas/InPlayPanel/JoyStick")->getComponent<JoyStick>();
+    engine::PointerEvent press;
+    press.position = {40.f + 220.f, 40.f + 110.f};  // the right edge, half way up
+    stick->onPointerDown(press);
+    EXPECT_FLOAT_EQ(JoyStick::inputVector.x, 1.f);
+    eng.runSeconds(1.0);
+    EXPECT_GT(craft->object()->position().x, 1.f) << "steered to the right";
+    stick->onPointerUp(press);
+    EXPECT_EQ(JoyStick::inputVector, engine::Vec2(0.f));
+    ASSERT_TRUE(Find("Canvas/InPlayPanel/StopButton")->getComponent<engine::Button>()->click());
+    EXPECT_FALSE(craft->Forward());
+}
+
 TEST(MissionDataTest, BadFilesGiveADefaultMissionAndOneErrorLine) {
     engine::LogCapture log;
     const auto dir = std::filesystem::temp_directory_path() / "mission_data_test";
