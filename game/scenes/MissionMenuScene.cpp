@@ -1,5 +1,6 @@
 #include "game/scenes/MissionMenuScene.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -64,7 +65,8 @@ void BuildMissionMenuScene(engine::Scene& scene) {
     std::vector<engine::ObjectTemplate> vehicles = GarageVehicleTemplates();
     for (std::size_t i = 0; i < vehicles.size(); ++i) {
         engine::SceneObject* model = row->createChild(vehicles[i].name);
-        model->addComponent<ModelSpecs>()->Worth = kWorth[i];
+        model->addComponent<ModelSpecs>()->Worth =
+            i < std::size(kWorth) ? kWorth[i] : kWorth[std::size(kWorth) - 1];
         auto* look = model->addComponent<engine::MeshRenderer>();
         look->mesh = engine::meshes::box();
         look->material = engine::makeMaterial(vehicles[i].name);

@@ -296,11 +296,14 @@ void BuildPickup(engine::Scene& scene, const MissionData& data, const MissionUiP
     engine::SceneObject* person = scene.createObject(rescue ? "Hostage" : "Patient");
     person->setPosition(pickup->position() + engine::Vec3(3.f, 0.f, 0.f));
     Marker(person, engine::meshes::capsule(), {0.5f, 0.9f, 0.5f}, engine::makeMaterial("person"));
-    if (rescue)
-        zone->sittingBackObject = scene.createObject("RescuedPassenger");
-    else
+    if (rescue) {
+        // The hostage rides along once picked up.
+        engine::SceneObject* passenger = scene.createObject("RescuedPassenger");
+        passenger->setActive(false);
+        zone->sittingBackObject = passenger;
+    } else {
         zone->pickUpPatient = person;
-    if (rescue) zone->sittingBackObject->setActive(false);
+    }
     course->checkPoints.emplace_back(pickup);
     course->levelClear =
         FinishZone(scene, "DropOffZone", data.finish.value_or(engine::Vec3(0.f, 0.f, 120.f)), ui)
