@@ -18,6 +18,7 @@
 #include "game/scenes/LoadScreenScene.h"
 #include "game/scenes/MissionMenuScene.h"
 #include "game/scenes/MissionScene.h"
+#include "game/scenes/MissionUi.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "game/state/SceneNames.h"
@@ -42,7 +43,7 @@ template <typename Label>
 void AddPercentage(engine::SceneObject* parent, const char* name) {
     engine::SceneObject* o = parent->createChild(name);
     o->addComponent<engine::UiRect>();
-    o->addComponent<engine::Image>()->fillAmount = 0.f;
+    MissionUi::Decoration(o, 0.f);
     o->addComponent<Label>()->_MyText = o->addComponent<engine::Text>();
 }
 

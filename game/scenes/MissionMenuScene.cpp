@@ -26,7 +26,7 @@ constexpr int kWorth[] = {0, 250, 500, 1000, 1500};
 engine::SceneObject* Part(engine::SceneObject* parent, const char* name) {
     engine::SceneObject* o = parent->createChild(name);
     o->addComponent<engine::UiRect>();
-    o->addComponent<engine::Image>();
+    MissionUi::Decoration(o);
     return o;
 }
 }  // namespace

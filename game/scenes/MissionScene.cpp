@@ -144,7 +144,7 @@ MissionUiParts BuildUi(engine::Scene& scene, const MissionData& data, GamePlayCo
     briefing->object()->addComponent<TypeWriter>()->letterPause = 0.02f;
     ui.parkingFill = ui.inPlay->createChild("ParkingFill");
     ui.parkingFill->addComponent<engine::UiRect>();
-    ui.parkingFill->addComponent<engine::Image>()->fillAmount = 0.f;
+    MissionUi::Decoration(ui.parkingFill, 0.f);
 
     SceneUi::Button(pause->object(), "ResumeButton", Bind(manager, &gamplaymanager::Resume, pause));
     SceneUi::Button(pause->object(), "ReplayButton", Bind(manager, &gamplaymanager::Replay, pause));
@@ -158,7 +158,7 @@ MissionUiParts BuildUi(engine::Scene& scene, const MissionData& data, GamePlayCo
     SceneUi::Label(loading->object(), "LoadingText", "Loading...");
     engine::SceneObject* percent = loading->object()->createChild("Percentage");
     percent->addComponent<engine::UiRect>();
-    percent->addComponent<engine::Image>()->fillAmount = 0.f;
+    MissionUi::Decoration(percent, 0.f);
     percent->addComponent<LoadingPercentage2>()->_MyText = percent->addComponent<engine::Text>();
 
     // The mission controller's own panels: level clear and game over.
@@ -180,7 +180,7 @@ MissionUiParts BuildUi(engine::Scene& scene, const MissionData& data, GamePlayCo
     }
     ui.blackImage = canvas->createChild("BlackImage");
     ui.blackImage->addComponent<engine::UiRect>();
-    ui.blackImage->addComponent<engine::Image>();
+    MissionUi::Decoration(ui.blackImage);
     ui.blackImage->addComponent<engine::Animator>();
 
     control->menuManager = ui.controllerMenus;
@@ -203,7 +203,7 @@ void BuildWaterControls(engine::SceneObject* inPlay) {
     stick->addComponent<engine::Image>();
     engine::SceneObject* knob = stick->createChild("Knob");
     knob->addComponent<engine::UiRect>()->sizeDelta = {80.f, 80.f};
-    knob->addComponent<engine::Image>();
+    MissionUi::Decoration(knob);
     stick->addComponent<JoyStick>();
     auto craft = [](void (*action)(JetSki&)) {
         return [action] {
@@ -256,7 +256,7 @@ void BuildGates(engine::Scene& scene, const MissionData& data, const MissionUiPa
         course->checkPoints.emplace_back(gate);
         engine::SceneObject* icon = ui.inPlay->createChild("GateIcon" + std::to_string(i));
         icon->addComponent<engine::UiRect>()->sizeDelta = {24.f, 24.f};
-        icon->addComponent<engine::Image>();
+        MissionUi::Decoration(icon);
         course->checkPointsIcons.emplace_back(icon);
     }
     course->levelClear =

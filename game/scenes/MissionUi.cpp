@@ -36,4 +36,11 @@ Menu1* Panel(engine::SceneObject* parent, const std::string& name, float animati
     return o->addComponent<Menu1>();
 }
 
+engine::Image* Decoration(engine::SceneObject* object, float fillAmount) {
+    auto* image = object->addComponent<engine::Image>();
+    image->raycastTarget = false;
+    image->fillAmount = fillAmount;
+    return image;
+}
+
 }  // namespace MissionUi

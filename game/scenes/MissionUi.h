@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
 #include "game/frontend/Menu1.h"
 
 /// UI builders of the mission-menu family's scenes.
@@ -12,4 +13,6 @@ namespace MissionUi {
 /// the game is frozen should animate in no time (0), or it would never take input.
 Menu1* Panel(engine::SceneObject* parent, const std::string& name, float animationSeconds,
              bool open = false);
+/// An image that only shows (a lock, a fill, an icon): presses go through it.
+engine::Image* Decoration(engine::SceneObject* object, float fillAmount = 1.f);
 }  // namespace MissionUi
