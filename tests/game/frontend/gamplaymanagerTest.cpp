@@ -132,7 +132,7 @@ TEST_F(InLevelFlowTest, NextLoadsTheFollowingBuildIndex) {
     EXPECT_EQ(Target(), "Level5");
 }
 
-TEST_F(InLevelFlowTest, NextOnTheLastSceneLogsAndLoadsNothing) {
+TEST_F(InLevelFlowTest, NextOnTheLastSceneLogsAndNamesNoScene) {
     eng.scenes().openNow(SceneNames::BigScene);  // the last scene of the build
     auto* manager = eng.createObject("gamplaymanager")->addComponent<gamplaymanager>();
     eng.runFrame();
@@ -140,8 +140,8 @@ TEST_F(InLevelFlowTest, NextOnTheLastSceneLogsAndLoadsNothing) {
     ASSERT_TRUE(missiontest::RunUntilScene(eng, SceneNames::LoadScreen, 90));
     EXPECT_EQ(Target(), "");
     EXPECT_TRUE(log.containsError("Incorrect buildIndex 34!"));
-    eng.runFrames(10);
-    EXPECT_EQ(eng.scenes().activeScene().name(), SceneNames::LoadScreen);
+    // With no name to load the loader takes the player to the menu.
+    EXPECT_TRUE(missiontest::RunUntilScene(eng, SceneNames::MainMenu, 10));
 }
 
 TEST_F(InLevelFlowTest, MainmenuLoadsIndexOneWhileLevelSelectionAsksForTheList) {
