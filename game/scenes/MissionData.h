@@ -1,36 +1,30 @@
 #pragma once
 
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "engine/core/Math.h"
+#include <nlohmann/json_fwd.hpp>
 
-/// What a mission scene of the mission build is made of, read from a data file: its course
-/// kind, countdown, start, course points, opening sequence and briefing.
+/// The settings of a mission that are not objects of its scene: its kind, countdown,
+/// briefing and opening sequence. The course itself (ground, spawn, destinations, gates,
+/// zones) is scene data in the same file, under "objects".
 struct MissionData {
     enum class Kind { Destinations, Gates, Rings, Rescue, Ambulance, Valet, JetSki, Boat };
     enum class Opening { None, Animation, Guard, Valet };
 
-    int mission = 0;
+    /// The number the file gives itself; -1 when it gives none.
+    int mission = -1;
     Kind kind = Kind::Destinations;
     float levelTime = 120.f;
     bool timed = true;
-    engine::Vec3 start{0.f, 0.5f, 0.f};
-    float startYaw = 0.f;
     std::string briefing;
     Opening opening = Opening::None;
-    std::vector<engine::Vec3> destinations;
-    std::vector<engine::Vec3> gates;
-    std::vector<engine::Vec3> rings;
-    std::optional<engine::Vec3> pickup;
-    std::optional<engine::Vec3> finish;
 
     bool OnWater() const { return kind == Kind::JetSki || kind == Kind::Boat; }
 
-    /// The entry of mission `mission` (from 0) in the file at `path`. A missing or malformed
-    /// file, a mission it lacks, or an unknown kind logs one error line and gives a default
-    /// mission with one destination ahead.
-    static MissionData Load(const std::string& path, int mission);
-    static std::string DefaultPath();
+    /// The "mission" block of a parsed mission file. A missing block, or a missing,
+    /// mistyped or unknown field, logs one error line naming `label` and the field and
+    /// keeps its default; `errors` counts them.
+    static MissionData Read(const nlohmann::json& document, const std::string& label, int& errors);
+    /// assets/missions/missionNN.json for mission `mission` (from 0).
+    static std::string PathFor(int mission);
 };

@@ -1,10 +1,17 @@
 #include "game/scenes/MissionScene.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/data/SceneFile.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
@@ -34,6 +41,8 @@
 #include "game/mission/PlayerControl.h"
 #include "game/mission/Ring.h"
 #include "game/mission/TypeWriter.h"
+#include "game/scenes/GameComponents.h"
+#include "game/scenes/LevelRefusal.h"
 #include "game/scenes/MissionData.h"
 #include "game/scenes/MissionUi.h"
 #include "game/scenes/OpeningSequence.h"
@@ -72,14 +81,6 @@ void BuildCraft(engine::SceneObject& root, bool boat) {
     craft->hitSound = engine::makeClip("jetski-splash", 0.8f);
     craft->effectAudio = effects;
     root.addComponent<CraftEvents>();
-}
-
-engine::SceneObject* Zone(engine::SceneObject* parent, const std::string& name,
-                          const engine::Vec3& at, const engine::Vec3& size) {
-    engine::SceneObject* o = parent->createChild(name);
-    o->setPosition(at);
-    o->addComponent<engine::BoxCollider>(size)->setTrigger(true);
-    return o;
 }
 
 engine::MeshRenderer* Marker(engine::SceneObject* o, engine::MeshPtr mesh, engine::Vec3 scale,
@@ -215,101 +216,6 @@ void BuildWaterControls(engine::SceneObject* inPlay) {
     SceneUi::Button(inPlay, "StopButton", craft([](JetSki& s) { s.StopMoving(); }));
 }
 
-void BuildDestinations(engine::SceneObject* spawn, const std::vector<engine::Vec3>& points) {
-    auto material = engine::makeMaterial("destination", engine::Color{1.f, 0.8f, 0.f, 0.6f});
-    DestinationScript* previous = nullptr;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        engine::SceneObject* d =
-            Zone(spawn, "Destination" + std::to_string(i), points[i], {8.f, 4.f, 8.f});
-        Marker(d, engine::meshes::cylinder(), {8.f, 0.2f, 8.f}, material);
-        auto* script = d->addComponent<DestinationScript>();
-        if (previous) previous->next = d;
-        previous = script;
-    }
-}
-
-LevelClear* FinishZone(engine::Scene& scene, const char* name, const engine::Vec3& at,
-                       const MissionUiParts& ui) {
-    engine::SceneObject* zone = scene.createObject(name);
-    zone->setPosition(at);
-    zone->addComponent<engine::BoxCollider>(engine::Vec3(8.f, 4.f, 8.f))->setTrigger(true);
-    Marker(zone, engine::meshes::box(), {8.f, 0.1f, 8.f},
-           engine::makeMaterial("parking", engine::Color{0.f, 0.6f, 1.f, 0.5f}));
-    auto* clear = zone->addComponent<LevelClear>();
-    clear->parkingImage = ui.parkingFill;
-    clear->blackImage = ui.blackImage;
-    clear->oneWay = true;
-    return clear;
-}
-
-void BuildGates(engine::Scene& scene, const MissionData& data, const MissionUiParts& ui) {
-    engine::SceneObject* courseObject = scene.createObject("Gates");
-    auto* course = courseObject->addComponent<CheckPoints>();
-    course->greenMaterial = engine::makeMaterial("gate-green", engine::Color::green());
-    course->RedMaterial = engine::makeMaterial("gate-red", engine::Color{1.f, 0.f, 0.f, 1.f});
-    for (std::size_t i = 0; i < data.gates.size(); ++i) {
-        engine::SceneObject* gate = courseObject->createChild("Gate" + std::to_string(i));
-        gate->setPosition(data.gates[i]);
-        Marker(gate, engine::meshes::box(), {10.f, 5.f, 0.5f}, course->RedMaterial);
-        engine::SceneObject* trigger = Zone(gate, "Trigger", data.gates[i], {10.f, 5.f, 4.f});
-        trigger->addComponent<Checkpoint>();
-        course->checkPoints.emplace_back(gate);
-        engine::SceneObject* icon = ui.inPlay->createChild("GateIcon" + std::to_string(i));
-        icon->addComponent<engine::UiRect>()->sizeDelta = {24.f, 24.f};
-        MissionUi::Decoration(icon);
-        course->checkPointsIcons.emplace_back(icon);
-    }
-    course->levelClear =
-        FinishZone(scene, "FinishZone", data.finish.value_or(engine::Vec3(0.f, 0.f, 200.f)), ui)
-            ->object();
-}
-
-void BuildRings(engine::Scene& scene, const MissionData& data) {
-    engine::SceneObject* rings = scene.createObject("Rings");
-    rings->addComponent<CheckPointsControl>();
-    auto material = engine::makeMaterial("ring", engine::Color{1.f, 0.85f, 0.f, 1.f});
-    for (std::size_t i = 0; i < data.rings.size(); ++i) {
-        engine::SceneObject* ring =
-            Zone(rings, "Ring" + std::to_string(i), data.rings[i], {6.f, 6.f, 2.f});
-        Marker(ring, engine::meshes::ring(), {6.f, 6.f, 6.f}, material);
-        ring->addComponent<engine::AudioSource>();
-        auto* r = ring->addComponent<Ring>();
-        r->clearSFX = {engine::makeClip("ring-1", 0.5f), engine::makeClip("ring-2", 0.5f)};
-        r->mat = material;
-    }
-}
-
-/// A pickup zone (the hostage or the patient), then the drop-off that clears the mission.
-void BuildPickup(engine::Scene& scene, const MissionData& data, const MissionUiParts& ui) {
-    const bool rescue = data.kind == MissionData::Kind::Rescue;
-    engine::SceneObject* courseObject = scene.createObject("PickupCourse");
-    auto* course = courseObject->addComponent<CheckPoints>();
-    engine::SceneObject* pickup = scene.createObject("PickupZone");
-    pickup->setPosition(data.pickup.value_or(engine::Vec3(0.f, 0.f, 60.f)));
-    pickup->addComponent<engine::BoxCollider>(engine::Vec3(8.f, 4.f, 8.f))->setTrigger(true);
-    auto* zone = pickup->addComponent<LevelClear>();
-    zone->parkingImage = ui.parkingFill;
-    zone->blackImage = ui.blackImage;
-    zone->checkPointObject = courseObject;
-    zone->rescueMission = rescue;
-    zone->ambulanceMission = !rescue;
-    engine::SceneObject* person = scene.createObject(rescue ? "Hostage" : "Patient");
-    person->setPosition(pickup->position() + engine::Vec3(3.f, 0.f, 0.f));
-    Marker(person, engine::meshes::capsule(), {0.5f, 0.9f, 0.5f}, engine::makeMaterial("person"));
-    if (rescue) {
-        // The hostage rides along once picked up.
-        engine::SceneObject* passenger = scene.createObject("RescuedPassenger");
-        passenger->setActive(false);
-        zone->sittingBackObject = passenger;
-    } else {
-        zone->pickUpPatient = person;
-    }
-    course->checkPoints.emplace_back(pickup);
-    course->levelClear =
-        FinishZone(scene, "DropOffZone", data.finish.value_or(engine::Vec3(0.f, 0.f, 120.f)), ui)
-            ->object();
-}
-
 /// The rescue's guard, whose weapon the opening hides.
 HiderInTime* BuildGuard(engine::Scene& scene, const engine::Vec3& at) {
     engine::SceneObject* guard = scene.createObject("Guard");
@@ -330,13 +236,28 @@ HiderInTime* BuildGuard(engine::Scene& scene, const engine::Vec3& at) {
     return weapon->addComponent<HiderInTime>();
 }
 
+engine::SceneObject* RootNamed(const engine::Scene& scene, std::string_view name) {
+    for (const auto& root : scene.roots())
+        if (root->name() == name) return root.get();
+    return nullptr;
+}
+
+engine::Vec3 PositionOf(const engine::Scene& scene, std::string_view name,
+                        const engine::Vec3& otherwise) {
+    const engine::SceneObject* o = RootNamed(scene, name);
+    return o ? o->position() : otherwise;
+}
+
+// The opening clip and what it shows need an animator's states, which scene data cannot
+// give yet, so the opening is built here around the objects of the file.
 void BuildOpening(engine::Scene& scene, const MissionData& data, GamePlayControl* control,
                   const MissionUiParts& ui, engine::SceneObject* playCamera) {
     if (data.opening == MissionData::Opening::None) return;
+    const engine::Vec3 start = PositionOf(scene, "PlayerStart", engine::Vec3(0.f));
     control->animatedMission = true;
     engine::SceneObject* openingCamera = scene.createObject("OpeningCamera");
     openingCamera->addComponent<engine::Camera>();
-    openingCamera->setPosition(data.start + engine::Vec3(12.f, 6.f, -12.f));
+    openingCamera->setPosition(start + engine::Vec3(12.f, 6.f, -12.f));
     engine::SceneObject* holder = scene.createObject("AnimationControl");
     auto* animation = holder->addComponent<AnimationControl>();
     animation->Camera1 = openingCamera;
@@ -347,56 +268,26 @@ void BuildOpening(engine::Scene& scene, const MissionData& data, GamePlayControl
     sequence->control = animation;
     sequence->seconds = 3.f;
     if (data.opening == MissionData::Opening::Guard) {
-        sequence->guardWeapon =
-            BuildGuard(scene, data.pickup.value_or(data.start) + engine::Vec3(-3.f, 0.f, 2.f));
+        sequence->guardWeapon = BuildGuard(
+            scene, PositionOf(scene, "PickupZone", start) + engine::Vec3(-3.f, 0.f, 2.f));
         sequence->hideAfter = 1.5f;
     }
     if (data.opening == MissionData::Opening::Valet) {
         animation->valetMission = true;
         sequence->valet = true;
         engine::SceneObject* traffic = scene.createObject("ValetCar");
-        traffic->setPosition(data.start + engine::Vec3(4.f, 0.f, 6.f));
+        traffic->setPosition(start + engine::Vec3(4.f, 0.f, 6.f));
         Marker(traffic, engine::meshes::box(), {1.9f, 1.3f, 4.6f}, engine::makeMaterial("car"));
         engine::SceneObject* owner = scene.createObject("OwnerCar");
-        owner->setPosition(data.start + engine::Vec3(-4.f, 0.f, 6.f));
+        owner->setPosition(start + engine::Vec3(-4.f, 0.f, 6.f));
         Marker(owner, engine::meshes::box(), {1.9f, 1.3f, 4.6f}, engine::makeMaterial("car"));
         owner->setActive(false);
         engine::SceneObject* valet = scene.createObject("Valet");
-        valet->setPosition(data.start + engine::Vec3(2.f, 0.f, 6.f));
+        valet->setPosition(start + engine::Vec3(2.f, 0.f, 6.f));
         Marker(valet, engine::meshes::capsule(), {0.5f, 0.9f, 0.5f}, engine::makeMaterial("valet"));
         animation->trafficCar = traffic;
         animation->OriginalCar = owner;
         animation->valetObject = valet;
-    }
-}
-
-void BuildGround(engine::Scene& scene, bool water) {
-    if (!water) {
-        engine::SceneObject* terrain = scene.createObject("Terrain");
-        terrain->setTag("Terrain");
-        terrain->setPosition({0.f, -1.5f, 0.f});
-        terrain->addComponent<engine::BoxCollider>(engine::Vec3(2000.f, 1.f, 2000.f));
-        return;
-    }
-    // Open water at height 0, with a seabed well below the craft and a shore all round.
-    engine::SceneObject* sea = scene.createObject("Water");
-    sea->setTag("Water");
-    sea->setLocalScale({600.f, 1.f, 600.f});
-    auto* r = sea->addComponent<engine::MeshRenderer>();
-    r->mesh = engine::meshes::plane();
-    r->material = engine::makeMaterial("water", engine::Color{0.1f, 0.3f, 0.6f, 0.8f});
-    engine::SceneObject* seabed = scene.createObject("Seabed");
-    seabed->setPosition({0.f, -6.f, 0.f});
-    seabed->addComponent<engine::BoxCollider>(engine::Vec3(600.f, 1.f, 600.f));
-    const engine::Vec3 shores[] = {
-        {0.f, 0.f, 300.f}, {0.f, 0.f, -60.f}, {150.f, 0.f, 120.f}, {-150.f, 0.f, 120.f}};
-    const engine::Vec3 sizes[] = {
-        {300.f, 6.f, 4.f}, {300.f, 6.f, 4.f}, {4.f, 6.f, 360.f}, {4.f, 6.f, 360.f}};
-    for (int i = 0; i < 4; ++i) {
-        engine::SceneObject* shore = scene.createObject("Shore" + std::to_string(i));
-        shore->setTag("Terrain");
-        shore->setPosition(shores[i]);
-        shore->addComponent<engine::BoxCollider>(sizes[i]);
     }
 }
 
@@ -413,55 +304,62 @@ engine::ObjectTemplate MissionScene::BoatTemplate() {
 void MissionScene::Build(engine::Scene& scene) {
     const int mission =
         scene.buildIndex() >= kFirstMissionIndex ? scene.buildIndex() - kFirstMissionIndex : 0;
-    const MissionData data = MissionData::Load(MissionData::DefaultPath(), mission);
+    const std::string path = MissionData::PathFor(mission);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    if (in) {
+        text << in.rdbuf();
+    } else {
+        engine::Log::error("{} ({}): the mission file could not be opened; back to the menu", path,
+                           scene.name());
+    }
+    Load(scene, text.str(), path + " (" + scene.name() + ")", mission);
+}
+
+int MissionScene::Load(engine::Scene& scene, std::string_view text, const std::string& label,
+                       int mission) {
+    RegisterGameComponents();
+    nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        if (!text.empty())
+            engine::Log::error("{}: not valid mission data; back to the menu", label);
+        // A mission that cannot be built would leave the player on an empty screen.
+        scene.createObject("LevelRefusal")->addComponent<LevelRefusal>();
+        return 1;
+    }
+    int errors = 0;
+    const MissionData data = MissionData::Read(document, label, errors);
+    if (data.mission >= 0 && data.mission != mission) {
+        engine::Log::error("{}: mission, field 'number': {} is not this mission's number; ignored",
+                           label, data.mission);
+        ++errors;
+    }
     const bool lastMission = mission == SceneNames::kLevelCount - 1;
 
-    engine::SceneObject* camera = SceneUi::MainCamera(scene);
-    auto* follow = camera->addComponent<platform::FollowCamera>();
     engine::SceneObject* controlObject = scene.createObject("GamePlayControl");
     auto* control = controlObject->addComponent<GamePlayControl>();
     control->levelTime = data.levelTime;
     control->timedLevel = data.timed;
     MissionUiParts ui = BuildUi(scene, data, control, lastMission);
+    if (data.OnWater()) BuildWaterControls(ui.inPlay);
+    errors += engine::SceneFile::loadObjects(document, label, scene).errors;
 
     engine::SceneObject* rules = scene.createObject("MissionRules");
     rules->addComponent<MissionCashReward>()->mission = mission;
     auto* choice = rules->addComponent<MissionVehicleChoice>();
-
-    BuildGround(scene, data.OnWater());
-    engine::SceneObject* start = scene.createObject("PlayerStart");
-    start->setPosition(data.start);
-    start->setEulerAngles({0.f, data.startYaw, 0.f});
-    engine::SceneObject* spawnObject = scene.createObject("PlayerControl");
-    auto* spawn = spawnObject->addComponent<PlayerControl>();
+    engine::SceneObject* spawnObject = RootNamed(scene, "PlayerControl");
+    auto* spawn = spawnObject ? spawnObject->getComponent<PlayerControl>() : nullptr;
+    if (!spawn) {
+        engine::Log::error("{}: no PlayerControl to spawn the player; back to the menu", label);
+        scene.createObject("LevelRefusal")->addComponent<LevelRefusal>();
+        return errors + 1;
+    }
     if (data.kind == MissionData::Kind::JetSki)
         spawn->playerCar = {JetSkiTemplate()};
     else if (data.kind == MissionData::Kind::Boat)
         spawn->playerCar = {BoatTemplate()};
-    else
-        spawn->playerCar = GarageVehicleTemplates();
     for (const auto& t : spawn->playerCar) choice->models.push_back(t.name);
-    spawn->playerPosition = start;
-    spawn->vehicleCamera = follow;
-    if (data.OnWater()) BuildWaterControls(ui.inPlay);
-
-    BuildDestinations(spawnObject, data.destinations);
-    switch (data.kind) {
-        case MissionData::Kind::Gates:
-            BuildGates(scene, data, ui);
-            break;
-        case MissionData::Kind::Rings:
-            BuildRings(scene, data);
-            break;
-        case MissionData::Kind::Rescue:
-        case MissionData::Kind::Ambulance:
-            BuildPickup(scene, data, ui);
-            break;
-        case MissionData::Kind::Valet:
-            FinishZone(scene, "ParkingBay", data.finish.value_or(engine::Vec3(0.f, 0.f, 50.f)), ui);
-            break;
-        default:
-            break;
-    }
+    engine::SceneObject* camera = RootNamed(scene, "Main Camera");
     BuildOpening(scene, data, control, ui, camera);
+    return errors;
 }

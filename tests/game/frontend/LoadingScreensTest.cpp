@@ -82,7 +82,8 @@ TEST_F(LoadingScreensTest, BarAndTheFilledLabelFollowTheLoadTheOthersStayAtZero)
     EXPECT_EQ(tapLabel, (std::vector<std::string>{"0%", "45%", "90%", "90%", "90%"}));
     EXPECT_EQ(Label("Menu"), "0%");
     EXPECT_EQ(Label("InLevel"), "0%");
-    EXPECT_EQ(log.count("Fill: "), 0);
+    for (const auto& line : log.lines())  // only the menu's label logs, and its slot is empty
+        EXPECT_NE(line.text.rfind("Fill: ", 0), 0u) << line.text;
     KivLoadScreen::Instance()->ActivateScene();
     EXPECT_TRUE(missiontest::RunUntilScene(eng, SceneNames::MainMenu));
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/SceneFile.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "game/actors/JetSki.h"
@@ -18,6 +19,7 @@
 #include "game/mission/PlayerControl.h"
 #include "game/mission/TypeWriter.h"
 #include "game/scenes/MissionData.h"
+#include "game/scenes/MissionScene.h"
 #include "game/state/KivLoadScreen.h"
 #include "game/state/PrefKeys.h"
 #include "platform/character/WeaponVisibility.h"
@@ -44,6 +46,12 @@ protected:
     void Park(const engine::Vec3& at) {
         Player()->setPosition(at + engine::Vec3(0.f, 0.5f, 0.f));
         eng.runSeconds(2.5);
+    }
+    /// World position of an object of the active scene by path, inactive ones included.
+    engine::Vec3 At(const std::string& path) {
+        engine::SceneObject* o = engine::SceneFile::find(eng.scenes().activeScene(), path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? o->position() : engine::Vec3(0.f);
     }
     engine::SceneObject* Find(const std::string& path) {
         auto slash = path.find('/');
@@ -94,16 +102,15 @@ TEST_F(MissionBuildTest, EveryMissionSceneHoldsItsControllersAndBriefing) {
 TEST_F(MissionBuildTest, GateMissionClearsAtTheFinishAfterTheGatesInOrder) {
     eng.preferences().setInt(PrefKeys::levelscleared, 3);
     Open("Level3");  // mission 2: gates, then the finish zone
-    const MissionData data = MissionData::Load(MissionData::DefaultPath(), 2);
-    ASSERT_EQ(data.kind, MissionData::Kind::Gates);
-    engine::SceneObject* finish = eng.findObject("FinishZone");
-    EXPECT_EQ(finish, nullptr);  // inactive until the last gate
-    for (const engine::Vec3& gate : data.gates) {
-        Player()->setPosition(gate + engine::Vec3(0.f, 0.5f, 0.f));
+    engine::SceneObject* gates = eng.findObject("Gates");
+    ASSERT_NE(gates, nullptr);
+    EXPECT_EQ(eng.findObject("FinishZone"), nullptr);  // inactive until the last gate
+    for (std::size_t i = 0; i < gates->childCount(); ++i) {
+        Player()->setPosition(gates->child(i)->position() + engine::Vec3(0.f, 0.5f, 0.f));
         eng.runFrames(5);
     }
     ASSERT_NE(eng.findObject("FinishZone"), nullptr);
-    Park(*data.finish);
+    Park(At("FinishZone"));
     EXPECT_TRUE(GamePlayControl::levelClear);
     EXPECT_TRUE(log.contains("LevelClear"));
     EXPECT_EQ(eng.preferences().getInt(PrefKeys::levelscleared), 4);
@@ -112,7 +119,6 @@ TEST_F(MissionBuildTest, GateMissionClearsAtTheFinishAfterTheGatesInOrder) {
 
 TEST_F(MissionBuildTest, RescueOpeningHidesTheGuardsWeaponThenThePickupLeadsToTheDropOff) {
     Open("Level5");  // mission 4: rescue with an opening
-    const MissionData data = MissionData::Load(MissionData::DefaultPath(), 4);
     auto* control = eng.findFirst<GamePlayControl>();
     ASSERT_TRUE(control->animatedMission);
     auto* weapon = eng.findFirst<platform::WeaponVisibility>();
@@ -133,23 +139,23 @@ TEST_F(MissionBuildTest, RescueOpeningHidesTheGuardsWeaponThenThePickupLeadsToTh
     eng.runSeconds(1.0);
     EXPECT_LT(control->levelTime, running) << "the countdown runs once the opening ends";
 
-    Park(*data.pickup);
+    Park(At("PickupZone"));
     eng.runSeconds(2.5);  // the blackout
     EXPECT_NE(eng.findObject("RescuedPassenger"), nullptr);
     EXPECT_FALSE(GamePlayControl::levelClear);
-    Park(*data.finish);
+    ASSERT_NE(eng.findObject("DropOffZone"), nullptr);
+    Park(At("DropOffZone"));
     EXPECT_TRUE(GamePlayControl::levelClear);
 }
 
 TEST_F(MissionBuildTest, ValetOpeningSwapsTheCarsAndTheBayClears) {
     Open("Level7");  // mission 6: valet parking
-    const MissionData data = MissionData::Load(MissionData::DefaultPath(), 6);
     EXPECT_NE(eng.findObject("ValetCar"), nullptr);
     eng.runSeconds(3.2);
     EXPECT_EQ(eng.findObject("ValetCar"), nullptr);
     EXPECT_EQ(eng.findObject("Valet"), nullptr);
     EXPECT_NE(eng.findObject("OwnerCar"), nullptr);
-    Park(*data.finish);
+    Park(At("ParkingBay"));
     EXPECT_TRUE(GamePlayControl::levelClear);
 }
 
@@ -173,8 +179,11 @@ TEST_F(MissionBuildTest, AReplayedClearPaysNothing) {
     eng.preferences().setInt(PrefKeys::levelscleared, 5);
     eng.preferences().setInt(PrefKeys::Cash, 40);
     Open("Level1");
-    const MissionData data = MissionData::Load(MissionData::DefaultPath(), 0);
-    for (const engine::Vec3& d : data.destinations) {
+    engine::SceneObject* chain = eng.findObject("PlayerControl");
+    std::vector<engine::Vec3> points;
+    for (std::size_t i = 0; i < chain->childCount(); ++i)
+        points.push_back(chain->child(i)->position());
+    for (const engine::Vec3& d : points) {
         Player()->setPosition(d + engine::Vec3(0.f, 0.5f, 0.f));
         eng.runFrames(10);
     }
@@ -206,31 +215,40 @@ TEST_F(MissionBuildTest, TheJetSkiTakesTheThrottleButtonsAndTheJoystick) {
     EXPECT_FALSE(craft->Forward());
 }
 
-TEST(MissionDataTest, BadFilesGiveADefaultMissionAndOneErrorLine) {
-    engine::LogCapture log;
-    const auto dir = std::filesystem::temp_directory_path() / "mission_data_test";
-    std::filesystem::create_directories(dir);
+TEST_F(MissionBuildTest, BadMissionDataLogsAndKeepsTheMenuReachable) {
     struct Case {
         const char* text;
         const char* error;
+        bool refused;
     };
+    const char* spawn = R"("objects":[{"name":"PlayerStart"},{"name":"PlayerControl",)"
+                        R"("components":[{"type":"PlayerControl","playerCar":"garage",)"
+                        R"("playerPosition":"PlayerStart"}]}])";
+    const std::string unknownKind =
+        std::string(R"({"mission":{"number":3,"kind":"submarine"},)") + spawn + "}";
+    const std::string noBlock = std::string("{") + spawn + "}";
+    const std::string wrongNumber =
+        std::string(R"({"mission":{"number":9,"kind":"destinations"},)") + spawn + "}";
     for (const Case& c :
-         {Case{"{", "is malformed"},
-          Case{R"({"missions":[{"mission":0,"kind":"submarine"}]})", "unknown kind"},
-          Case{R"({"missions":[{"mission":0,"kind":"gates","gates":[[1,2]]}]})",
-               "expected [x, y, z]"},
-          Case{R"({"missions":[]})", "has no mission 0"}}) {
-        const auto path = (dir / "missions.json").string();
-        std::ofstream(path) << c.text;
+         {Case{"{", "not valid mission data", true},
+          Case{R"({"mission":{"number":3,"kind":"gates"},"objects":[]})", "no PlayerControl", true},
+          Case{unknownKind.c_str(), "unknown kind", false},
+          Case{noBlock.c_str(), "no mission block", false},
+          Case{wrongNumber.c_str(), "is not this mission's number", false}}) {
+        SCOPED_TRACE(c.text);
         log.clear();
-        MissionData d = MissionData::Load(path, 0);
-        EXPECT_EQ(log.errorCount(), 1) << c.text;
-        EXPECT_TRUE(log.lines().at(0).text.find(c.error) != std::string::npos) << c.text;
-        EXPECT_EQ(d.kind, MissionData::Kind::Destinations);
-        EXPECT_EQ(d.destinations.size(), 1u);
+        engine::Scene& scene = eng.scenes().openNow("Level4");
+        for (const auto& root : scene.roots()) eng.destroy(root.get());
+        eng.runFrame();
+        EXPECT_EQ(MissionScene::Load(scene, c.text, "test", 3), 1);
+        EXPECT_EQ(log.errorCount(), 1);
+        ASSERT_EQ(log.lines().size() > 0, true);
+        bool named = false;
+        for (const auto& line : log.lines())
+            named = named || (line.level == engine::LogLevel::Error &&
+                              line.text.find(c.error) != std::string::npos);
+        EXPECT_TRUE(named) << c.error;
+        eng.runFrames(2);
+        EXPECT_EQ(eng.scenes().activeScene().name(), c.refused ? "MainMenu" : "Level4");
     }
-    log.clear();
-    MissionData::Load((dir / "absent.json").string(), 3);
-    EXPECT_EQ(log.errorCount(), 1);
-    std::filesystem::remove_all(dir);
 }
