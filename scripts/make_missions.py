@@ -11,6 +11,7 @@ import math
 import os
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "missions")
+DOC = os.path.join(os.path.dirname(__file__), "..", "docs", "MISSIONS.md")
 COUNT = 29
 
 BRIEFINGS = {
@@ -180,12 +181,44 @@ def mission(m):
     return doc
 
 
+KIND_TEXT = {
+    "destinations": "destination chain",
+    "gates": "gate course, then a finish zone",
+    "rings": "rings on the way, then a destination",
+    "rescue": "rescue: pick-up zone blacks out, then a drop-off zone",
+    "ambulance": "ambulance: patient pick-up zone blacks out, then a drop-off zone",
+    "valet": "valet parking: one bay",
+    "jetski": "jet ski on open water through buoys",
+    "boat": "boat on open water through buoys",
+}
+OPENING_TEXT = {"guard": "guard hides his weapon", "valet": "valet hands over the car",
+                "animation": "opening camera"}
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    rows = []
     for m in range(COUNT):
+        doc = mission(m)
         with open(os.path.join(OUT, "mission%02d.json" % m), "w") as f:
-            json.dump(mission(m), f, indent=1)
+            json.dump(doc, f, indent=1)
             f.write("\n")
+        b = doc["mission"]
+        rows.append("| %d | Level%d | %d | %s | %s | %s |" % (
+            m, m + 1, m + 2, KIND_TEXT[b["kind"]],
+            "%d s" % b["levelTime"] if b["timed"] else "untimed",
+            OPENING_TEXT.get(b.get("opening", ""), "")))
+    with open(DOC, "w") as f:
+        f.write("# Missions\n\n"
+                "The mission build's missions. Mission m is the scene \"Level\" followed by\n"
+                "m + 1 at build index m + 2; its course is `assets/missions/missionNN.json`\n"
+                "(scene data, see `engine/data/SceneFile.h`, with a \"mission\" block), written\n"
+                "by `scripts/make_missions.py` together with this table. Every mission has the\n"
+                "objective text, a typed briefing, the mission controller's countdown and\n"
+                "level-clear rule, and the mission family's in-play and pause panels.\n\n"
+                "| Mission | Scene | Build index | Course | Countdown | Opening |\n"
+                "|---|---|---|---|---|---|\n")
+        f.write("\n".join(rows) + "\n")
 
 
 if __name__ == "__main__":
