@@ -1,5 +1,6 @@
 // Runs a scenario script against a build in the headless engine: the garage build unless
 // `--build missions` or `--build simple` comes first.
+#include <cstddef>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -21,6 +22,15 @@ int main(int argc, char** argv) {
         }
         args.push_back(argv[i]);
     }
+    // The mission family keeps its own preferences file: the player's is that one there.
+    const std::string missionPrefs = MissionPreferencesPath().string();
+    if (buildName == "missions")
+        for (std::size_t i = 1; i < args.size(); ++i)
+            if (std::strcmp(args[i], "--player-prefs") == 0) {
+                args[i] = missionPrefs.c_str();
+                args.insert(args.begin() + static_cast<std::ptrdiff_t>(i), "--prefs");
+                break;
+            }
     auto choose = [](const std::string& name) {
         if (name == "missions") return MissionBuild();
         if (name == "simple") return SimpleBuild();
