@@ -2,6 +2,7 @@
 // A window comes with the playable build; until then this is how the game is seen running.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -15,12 +16,32 @@
 
 namespace {
 
+// A second game on the same store would overwrite the first one's progress with its own:
+// false (with a message) when another game holds it.
+bool HoldStore(engine::StoreLock& lock, const std::filesystem::path& store) {
+    std::string why;
+    switch (lock.acquire(store, why)) {
+        case engine::StoreLock::Result::Held:
+            break;
+        case engine::StoreLock::Result::Busy:
+            std::fprintf(stderr, "Another game is already running with the saved progress in %s\n",
+                         store.c_str());
+            return false;
+        case engine::StoreLock::Result::Unavailable:
+            engine::Log::error("Cannot lock the saved progress ({}); running unguarded", why);
+            break;
+    }
+    return true;
+}
+
 // A menu build runs from its first scene; each scene it reaches is logged, and the run ends
 // once no scene has changed for a while.
 int RunMenuBuild(const std::string& name) {
     engine::EngineSettings settings;
     settings.preferencesPath =
         name == "missions" ? MissionPreferencesPath() : engine::Preferences::defaultPath();
+    engine::StoreLock storeLock;
+    if (!HoldStore(storeLock, settings.preferencesPath)) return 1;
     engine::Engine eng(settings);
     InstallGameServices(eng, AdPlayback::SelfClosing);
     eng.scenes().setBuild(name == "missions" ? MissionBuild() : SimpleBuild());
@@ -70,20 +91,8 @@ int main(int argc, char** argv) {
 
     engine::EngineSettings settings;
     settings.preferencesPath = engine::Preferences::defaultPath();
-    // A second game on the same store would overwrite the first one's progress with its own.
     engine::StoreLock storeLock;
-    std::string why;
-    switch (storeLock.acquire(settings.preferencesPath, why)) {
-        case engine::StoreLock::Result::Held:
-            break;
-        case engine::StoreLock::Result::Busy:
-            std::fprintf(stderr, "Another game is already running with the saved progress in %s\n",
-                         settings.preferencesPath.c_str());
-            return 1;
-        case engine::StoreLock::Result::Unavailable:
-            engine::Log::error("Cannot lock the saved progress ({}); running unguarded", why);
-            break;
-    }
+    if (!HoldStore(storeLock, settings.preferencesPath)) return 1;
     engine::Engine eng(settings);
     InstallGameServices(eng, AdPlayback::SelfClosing);
     eng.scenes().openNow(SceneNames::Level(level));
