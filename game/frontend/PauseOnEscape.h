@@ -6,7 +6,8 @@
 #include "game/frontend/gamplaymanager.h"
 
 /// Escape freezes a mission with no panel; this opens the pause panel in the same press so
-/// the player is never left on a frozen screen.
+/// the player is never left on a frozen screen (unless the run has ended and its level-clear
+/// or game-over panel is up).
 class PauseOnEscape : public engine::Behaviour {
 public:
     engine::Ref<gamplaymanager> manager;

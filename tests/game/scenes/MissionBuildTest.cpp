@@ -12,6 +12,7 @@
 #include "game/actors/JetSki.h"
 #include "game/actors/JoyStick.h"
 #include "game/frontend/GameManager.h"
+#include "game/frontend/Menu1.h"
 #include "game/frontend/MenuManger.h"
 #include "game/frontend/gamplaymanager.h"
 #include "game/mission/GamePlayControl.h"
@@ -213,6 +214,27 @@ TEST_F(MissionBuildTest, TheJetSkiTakesTheThrottleButtonsAndTheJoystick) {
     EXPECT_EQ(JoyStick::inputVector, engine::Vec2(0.f));
     ASSERT_TRUE(Find("Canvas/InPlayPanel/StopButton")->getComponent<engine::Button>()->click());
     EXPECT_FALSE(craft->Forward());
+}
+
+TEST_F(MissionBuildTest, EscapeOpensThePausePanelOnlyWhileTheRunIsOn) {
+    Open("Level2");
+    eng.runSeconds(0.5);
+    auto* pause = Find("Canvas/PausePanel")->getComponent<Menu1>();
+    auto* play = Find("Canvas/InPlayPanel")->getComponent<Menu1>();
+    eng.input().pressKey(engine::key::Escape);
+    eng.runFrames(3);
+    EXPECT_TRUE(pause->isOpen());
+    EXPECT_FALSE(play->isOpen());
+    EXPECT_TRUE(Find("Canvas/PausePanel/ResumeButton")->getComponent<engine::Button>()->click());
+    eng.runSeconds(0.5);
+    EXPECT_FALSE(pause->isOpen());
+
+    GamePlayControl::levelClear = true;
+    eng.runSeconds(0.3);
+    eng.input().pressKey(engine::key::Escape);
+    eng.runFrames(3);
+    EXPECT_FALSE(pause->isOpen());
+    EXPECT_TRUE(Find("Canvas/LevelClearPanel/NextButton")->getComponent<engine::Button>()->click());
 }
 
 TEST_F(MissionBuildTest, BadMissionDataLogsAndKeepsTheMenuReachable) {
