@@ -160,6 +160,9 @@ MissionUiParts BuildUi(engine::Scene& scene, const MissionData& data, GamePlayCo
     Menu* levelClear = SceneUi::Panel(canvas, "LevelClearPanel");
     Menu* gameOver = SceneUi::Panel(canvas, "GameOverPanel");
     ui.controllerMenus->defaultMenu = ui.hud;
+    game->Levelclear_menu = levelClear;
+    game->GameOver_Menu = gameOver;
+    game->gameplaymenu = ui.hud;
     if (!lastMission)
         SceneUi::Button(levelClear->object(), "NextButton",
                         Bind(manager, &gamplaymanager::Next, static_cast<Menu1*>(nullptr)));
