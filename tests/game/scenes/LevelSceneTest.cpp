@@ -204,6 +204,22 @@ TEST_F(LevelText, HeaderFieldsOutOfRangeAreOneLineEachAndTheLevelStillLoads) {
     }
 }
 
+TEST_F(LevelText, AGameFieldOutOfRangeIsOneLineAndTheRestLoads) {
+    loadText(
+        std::string(R"({"level": {"number": 5, "levelTime": 60, "timed": true}, "objects": [)") +
+        kDestination + R"(, {"name": "Radar", "components": [
+                {"type": "MiniMapGTA", "terrainScale": [0, 256], "cirularView": false}]}]})");
+    ASSERT_EQ(log.errorCount(), 1);
+    EXPECT_NE(log.lines().back().text.find(
+                  "fixture.json (Level5): object 'Radar', field 'MiniMapGTA.terrainScale'"),
+              std::string::npos)
+        << log.lines().back().text;
+    auto* radar = at("Radar")->getComponent<MiniMapGTA>();
+    EXPECT_EQ(radar->terrainScale, Vec2(1000.f, 1000.f)) << "left as it was";
+    EXPECT_FALSE(radar->cirularView);
+    EXPECT_TRUE(result.winnable);
+}
+
 TEST_F(LevelText, ALevelThatCannotBeWonIsRefusedAndTheMenuComesBack) {
     for (const char* text : {
              R"({"level": {"number": 5, "levelTime": 60, "timed": true}, "objects": [
