@@ -259,11 +259,12 @@ def level(k):
         if mode == "finalgate":
             course["children"][-1]["fields"] = {
                 "Checkpoint": {"LastCheckPoint": True, "ActiveLevelClear": "FinishZone"}}
-            objs.append(zone("FinishZone", up(fx, fz), True))
+            # Hidden until the final gate shows it: it appears around the car passing it.
+            objs.append(dict(zone("FinishZone", up(fx, fz), True), active=False))
             course_finish = "FinishMarker"
             objs.append({"name": "FinishMarker", "active": False})
         else:
-            course["children"].append(zone("Finish", up(fx, fz), True))
+            course["children"].append(dict(zone("Finish", up(fx, fz), True), active=False))
             course_finish = "Course/Finish"
         gates = len(paths)
         course["components"] = [
