@@ -76,6 +76,10 @@ def ui(name, anchor, pivot, size, pos, extra=None, children=None, active=None):
         {"type": "UiRect", "anchorMin": anchor, "anchorMax": anchor, "pivot": pivot,
          "sizeDelta": size, "anchoredPosition": pos}]}
     if extra:
+        # The radar and the HUD only show things; they never take a press meant for a button.
+        for c in extra:
+            if c["type"] == "Image":
+                c["raycastTarget"] = False
         o["components"] += extra
     if children:
         o["children"] = children
