@@ -64,8 +64,10 @@ def box(name, pos, size, colour, tag=None, trigger=False, mesh="box", extra=None
     if tag:
         o["tag"] = tag
     if mesh:
-        o["children"] = [{"name": "Shape", "scale": size,
-                          "components": [{"type": "MeshRenderer", "mesh": mesh, "color": colour}]}]
+        renderer = {"type": "MeshRenderer", "mesh": mesh, "color": colour}
+        if len(colour) == 4 and colour[3] < 1:
+            renderer["renderQueue"] = 3000  # see-through markers draw after the solid world
+        o["children"] = [{"name": "Shape", "scale": size, "components": [renderer]}]
     if extra:
         o["components"] += extra
     return o
