@@ -120,6 +120,10 @@ TEST_P(EveryLevel, LoadsWithoutAnErrorLineAndIsClearedByDriving) {
     ASSERT_TRUE(car());
     EXPECT_TRUE(eng.findObject("MyRCCMainCamera"));
     clearByDriving();
+    // The ground, ramps and roads are all "Terrain": the drive counted no crash.
+    if (auto* crashes = car()->getComponent<TriggerGameOver>()) {
+        EXPECT_EQ(crashes->Counter(), 0);
+    }
     EXPECT_TRUE(log.contains("LevelClear"));
     EXPECT_TRUE(button("LevelClearPanel/NextButton")->canBeClicked());
     EXPECT_EQ(eng.preferences().getInt(PrefKeys::UnlockedLevels), k + 1);
