@@ -99,6 +99,13 @@ private:
                       "no object at " + p.dump() + "; made a root instead");
             parent = found;
         }
+        if (++objects_ > kMaxObjects) {
+            // Templates can multiply a small file; a bound keeps a bad one from eating memory.
+            if (objects_ == kMaxObjects + 1)
+                error(name->get<std::string>(), "",
+                      "more than 20000 objects; this and the rest left out");
+            return nullptr;
+        }
         SceneObject* o = parent ? parent->createChild(name->get<std::string>())
                                 : scene_.createObject(name->get<std::string>());
         const std::string path = SceneFile::pathOf(*o);
@@ -172,8 +179,13 @@ private:
         if (auto it = entry.find("children"); it != entry.end()) {
             if (!it->is_array())
                 error(path, "children", "must be a list; left out");
-            else
+            else if (depth_ >= kNestingDepth)
+                error(path, "children", "objects nest deeper than 64; left out");
+            else {
+                ++depth_;
                 for (const Json& c : *it) object(c, &o, false);
+                --depth_;
+            }
         }
     }
 
@@ -369,6 +381,11 @@ private:
     Scene& scene_;
     const ComponentRegistry& registry_;
     static constexpr int kTemplateDepth = 8;
+    // Deeper files would only exhaust the stack of the recursive build.
+    static constexpr int kNestingDepth = 64;
+    static constexpr int kMaxObjects = 20000;
+    int depth_ = 0;
+    int objects_ = 0;
     std::vector<PendingReference> pending_;
     const Json* templates_ = nullptr;
     // The components this load made, by object and class, for "fields" to find.
