@@ -15,6 +15,13 @@ namespace {
 
 using Json = nlohmann::json;
 
+/// A value as an error line quotes it: cut short, since a file may hold anything there.
+std::string brief(const Json& value) {
+    std::string text = value.dump();
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
 /// A reference field waiting for every object of the file to exist.
 struct PendingReference {
     Ref<Component> component;
@@ -71,7 +78,11 @@ private:
     void error(const std::string& objectPath, const std::string& field,
                const std::string& problem) {
         ++errors_;
-        Log::error("{}: object '{}', field '{}': {}", label_, objectPath, field, problem);
+        auto cut = [](const std::string& t) {
+            return t.size() > 120 ? t.substr(0, 117) + "..." : t;
+        };
+        Log::error("{}: object '{}', field '{}': {}", label_, cut(objectPath), cut(field),
+                   cut(problem));
     }
 
     SceneObject* object(const Json& entry, SceneObject* parent, bool topLevel) {
@@ -96,7 +107,7 @@ private:
                 p.is_string() ? SceneFile::find(scene_, p.get<std::string>()) : nullptr;
             if (!found)
                 error(name->get<std::string>(), "parent",
-                      "no object at " + p.dump() + "; made a root instead");
+                      "no object at " + brief(p) + "; made a root instead");
             parent = found;
         }
         if (++objects_ > kMaxObjects) {
@@ -125,7 +136,7 @@ private:
         std::string name = entry.contains("name") && entry.at("name").is_string()
                                ? entry.at("name").get<std::string>()
                                : where;
-        error(name, "template", "no template " + it->dump() + "; made without it");
+        error(name, "template", "no template " + brief(*it) + "; made without it");
         return nullptr;
     }
 
