@@ -4,6 +4,7 @@
 #include "engine/audio/ClipSynth.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/camera/CameraComponents.h"
 #include "game/minimap/MiniMapGTA.h"
 #include "game/mission/Boundaries.h"
 #include "game/mission/CarHealthManager.h"
@@ -94,7 +95,14 @@ void Register(engine::ComponentRegistry& r) {
                       }
                       return std::string();
                   })
-        .field("terrainScale", &MiniMapGTA::terrainScale)
+        .property("terrainScale", FieldType::Pair,
+                  [](MiniMapGTA& m, const FieldValue& v) {
+                      // The radar divides by it.
+                      if (v.vector.x == 0.f || v.vector.y == 0.f)
+                          return std::string("both parts must be non-zero");
+                      m.terrainScale = {v.vector.x, v.vector.y};
+                      return std::string();
+                  })
         .field("cirularView", &MiniMapGTA::cirularView)
         .field("invertX_Axis", &MiniMapGTA::invertX_Axis)
         .field("invertY_Axis", &MiniMapGTA::invertY_Axis);
@@ -149,6 +157,7 @@ void Register(engine::ComponentRegistry& r) {
         .field("damping", &platform::FollowCamera::damping, 0.0, 1000.0);
     r.add<platform::CarController>("CarController");
     RegisterScreenTools(r);
+    RegisterCameraComponents(r);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/mission/GameMenuManager.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/mission/LevelClear.h"
+#include "game/scenes/CameraRigs.h"
 #include "game/scenes/DrivingControls.h"
 #include "game/scenes/GameComponents.h"
 #include "game/scenes/LevelData.h"
@@ -145,4 +146,5 @@ void LevelScene::Build(engine::Scene& scene) {
     if (result.number != 0 && result.number != number)
         engine::Log::error("{}: level, field 'number': {} is not this level's number; ignored",
                            label, result.number);
+    CameraRigs::AddDestinationBillboards(scene);
 }

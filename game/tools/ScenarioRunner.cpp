@@ -215,6 +215,14 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
         step.target = std::string(w);
         return expectEnd();
     }
+    if (command == "wheel") {
+        step.kind = Kind::Wheel;
+        auto v = ParseNumber(words.Next());
+        if (!v || std::abs(*v) > 100.0)
+            return std::string("expected a wheel amount (a number from -100 to 100)");
+        step.seconds = *v;
+        return expectEnd();
+    }
     if (command == "click") {
         step.kind = Kind::Click;
         if (auto e = word("an object path", step.target)) return e;
@@ -337,8 +345,17 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
         }
         if (what == "clickable" || what == "active") {
             step.kind = what == "clickable" ? Kind::ExpectClickable : Kind::ExpectActive;
-            if (auto e = word("an object path", step.target)) return e;
-            return yesNo("the path");
+            // The path may hold blanks ("Main Camera"); the last word says yes or no.
+            std::string_view rest = words.Rest();
+            const auto cut = rest.find_last_of(' ');
+            if (cut == std::string_view::npos)
+                return "expected 'yes' or 'no' after an object path after " + Quoted(what);
+            std::string_view answer = rest.substr(cut + 1);
+            if (answer != "yes" && answer != "no")
+                return "expected 'yes' or 'no' after the path but found " + Quoted(answer);
+            step.flag = answer == "yes";
+            step.target = std::string(Trim(rest.substr(0, cut)));
+            return std::nullopt;
         }
         if (what == "position") {
             step.kind = Kind::ExpectPosition;
@@ -367,8 +384,21 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
             step.kind = Kind::ExpectBanner;
             return yesNo("'banner'");
         }
+        if (what == "moved" || what == "turned") {
+            // The path comes last and may hold blanks ("Main Camera").
+            step.kind = what == "moved" ? Kind::ExpectMoved : Kind::ExpectTurned;
+            auto seconds = ParseNumber(words.Next());
+            auto least = ParseNumber(words.Next());
+            if (!seconds || *seconds <= 0.0 || *seconds > 86400.0 || !least || *least < 0.0)
+                return "expected scaled seconds and a least change after " + Quoted(what);
+            step.seconds = *seconds;
+            step.position.x = static_cast<float>(*least);
+            step.target = std::string(words.Rest());
+            if (step.target.empty()) return "expected an object path after " + Quoted(what);
+            return std::nullopt;
+        }
         return "expected pref, scene, log, no log, info, error, text, clickable, active, "
-               "position, timescale, volume or banner after 'expect' but found " +
+               "position, timescale, volume, banner, moved or turned after 'expect' but found " +
                Quoted(what);
     }
     if (command == "drive") {
@@ -768,6 +798,28 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
             if (label->text == step.text) return std::nullopt;
             return "text of " + Quoted(step.target) + " is " + Quoted(label->text) + ", expected " +
                    Quoted(step.text);
+        }
+        case Kind::Wheel:
+            engine_.input().setAxis("Mouse ScrollWheel", static_cast<float>(step.seconds));
+            engine_.runFrame();
+            engine_.input().setAxis("Mouse ScrollWheel", 0.f);
+            return std::nullopt;
+        case Kind::ExpectMoved:
+        case Kind::ExpectTurned: {
+            engine::SceneObject* o = nullptr;
+            if (auto e = object(step.target, o)) return e;
+            engine::Ref<engine::SceneObject> watched(o);
+            const engine::Vec3 position = o->position();
+            const engine::Quat rotation = o->rotation();
+            if (auto e = RunSeconds(step.seconds)) return e;
+            if (!watched) return Quoted(step.target) + " was destroyed meanwhile";
+            const bool moved = step.kind == Kind::ExpectMoved;
+            const float change = moved ? glm::length(watched->position() - position)
+                                       : engine::math::angle(rotation, watched->rotation());
+            if (change >= step.position.x) return std::nullopt;
+            return Quoted(step.target) + (moved ? " moved " : " turned ") + std::to_string(change) +
+                   (moved ? "" : " degrees") + " in " + std::to_string(step.seconds) +
+                   " s, expected at least " + std::to_string(step.position.x);
         }
         case Kind::ExpectClickable: {
             engine::SceneObject* o = nullptr;

@@ -44,6 +44,9 @@ struct ScenarioStep {
         ExpectTimeScale,  // expect timescale V [within T]
         ExpectVolume,     // expect volume V [within T]
         ExpectBanner,     // expect banner yes|no
+        Wheel,            // wheel AMOUNT          (one frame of "Mouse ScrollWheel")
+        ExpectMoved,      // expect moved SECONDS MINDISTANCE PATH
+        ExpectTurned,     // expect turned SECONDS MINDEGREES PATH
         Drive,            // drive to X Z | PATH [within R] [stop] [seconds S]
         Hold,             // hold KEY SECONDS
     };
