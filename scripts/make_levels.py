@@ -179,6 +179,21 @@ def check_drive_line(h, points, k):
     return worst
 
 
+def line_gap(x, z, points):
+    """Distance from (x, z) to the nearest stretch of the drive line."""
+    best = float("inf")
+    for (x0, z0), (x1, z1) in zip(points, points[1:]):
+        dx, dz = x1 - x0, z1 - z0
+        t = max(0.0, min(1.0, ((x - x0) * dx + (z - z0) * dz) / max(1e-9, dx * dx + dz * dz)))
+        best = min(best, math.dist((x, z), (x0 + t * dx, z0 + t * dz)))
+    return best
+
+
+# What stands beside the drive line keeps this far from it: a car cuts the corners between
+# objectives, and an obstacle on the way would be a crash nobody could avoid at speed.
+LINE_CLEARANCE = 9.0
+
+
 def level(k):
     rng = random.Random(1000 + k)
     shape = SHAPES[(k - 1) % len(SHAPES)]
@@ -296,11 +311,19 @@ def level(k):
         objs.append({"name": "Rings", "components": [{"type": "CheckPointsControl"}],
                      "children": ring_objs})
 
+    # A valet level has no stops on the way: the car heads straight for the bay.
+    drive = [(0.0, start_z)] + (line[-1:] if mode == "valet" else line)
+    check_drive_line(h, drive, k)
     if obstacles:
         for i in range(2 + k // 4):
-            x0, z0 = line[rng.randrange(len(line))]
-            side = rng.choice([-1, 1])
-            x, z = x0 + side * rng.uniform(9, 14), z0 + rng.uniform(-8, 8)
+            for _ in range(100):
+                x0, z0 = line[rng.randrange(len(line))]
+                side = rng.choice([-1, 1])
+                x, z = x0 + side * rng.uniform(9, 14), z0 + rng.uniform(-8, 8)
+                if line_gap(x, z, drive) >= LINE_CLEARANCE:
+                    break
+            else:
+                raise SystemExit("level %d: no room for a crate beside the drive line" % k)
             objs.append({"template": "Crate", "name": "Crate%d" % i, "position": up(x, z, 1.0)})
     # Ramps and roads are drivable, so they are "Terrain" too.
     if shape == "ramps":
@@ -336,7 +359,11 @@ def level(k):
     if enemies:
         for i in range(1 + (k - 19) // 3):
             x0, z0 = line[1 + i % (len(line) - 1)]
-            objs.append({"name": "EnemyCar%d" % i, "tag": "Enemy", "position": up(x0 + 16, z0, 1.0),
+            ex = next((x0 + d for d in (16, -16, 24, -24) if line_gap(x0 + d, z0, drive) >= LINE_CLEARANCE),
+                      None)
+            if ex is None:
+                raise SystemExit("level %d: no room for an enemy car beside the drive line" % k)
+            objs.append({"name": "EnemyCar%d" % i, "tag": "Enemy", "position": up(ex, z0, 1.0),
                          "components": [{"type": "RigidBody", "mass": 1500, "kinematic": True}],
                          "children": [{"name": "Hull", "tag": "Enemy", "components": [
                              {"type": "BoxCollider", "size": [2, 1.4, 4.5]}], "children": [
@@ -464,7 +491,8 @@ def write_table(table):
         "own height-field terrain (\"Terrain\", 256 m across), the radar, the follow camera",
         "\"MyRCCMainCamera\" and four `Boundaries` at the edge of the play area. Drivable ramps are",
         "named \"Terrain\" too, so only crates, houses, parked and enemy cars count as crashes.",
-        "The drive line between objectives climbs at most %d degrees." % MAX_SLOPE_DEG,
+        "The drive line between objectives climbs at most %d degrees, and crates and enemy cars" % MAX_SLOPE_DEG,
+        "stand at least %d m from it (on a valet level, from the straight run to the bay)." % LINE_CLEARANCE,
         "",
         "| Level | Terrain | Mission | Objectives | Countdown | Rings | Obstacles | Water | Sink | Enemies |",
         "|---|---|---|---|---|---|---|---|---|---|",
