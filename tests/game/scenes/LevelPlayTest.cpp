@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@
 #include "game/scenes/GarageBuild.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/SceneNames.h"
+#include "game/tools/Autopilot.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
 
@@ -74,12 +76,37 @@ protected:
         return spawn ? spawn->spawnedCar() : nullptr;
     }
 
-    /// Takes the car to `point` and leaves it standing there. It teleports until the
-    /// driving autopilot lands; switching to it is this one line.
-    void driveTo(const engine::Vec3& point) {
-        engine::SceneObject* c = car();
-        c->setPosition(point);
-        if (auto* body = c->getComponent<engine::RigidBody>()) body->setVelocity({0.f, 0.f, 0.f});
+    /// Drives the car to `point` through the input axes alone, parking it there with `stop`.
+    /// The drive ends early when the level is decided: a clear or a loss freezes the clock.
+    void driveTo(const engine::Vec3& point, bool stop, float within = 3.f, double seconds = 90.0) {
+        const double until = eng.time().time() + seconds;
+        bool arrived = false;
+        while (!arrived && !GamePlayControl::levelClear && !GamePlayControl::gameOver &&
+               eng.time().time() < until) {
+            platform::CarController* controller = Autopilot::FindPlayerCar(eng);
+            ASSERT_TRUE(controller) << "no player car in " << active();
+            arrived = Autopilot::Steer(eng, *controller, point, within, stop);
+            eng.runFrame();
+        }
+        if (GamePlayControl::levelClear) return;
+        const engine::Vec3 at = car()->position();
+        EXPECT_TRUE(arrived) << "the car did not reach (" << point.x << ", " << point.z << ") in "
+                             << active() << "; it is at (" << at.x << ", " << at.y << ", " << at.z
+                             << ") at " << eng.time().time() << " s"
+                             << (GamePlayControl::gameOver ? ", the run lost" : "");
+    }
+
+    /// Drives the car at `point` without slowing until something takes the controls away.
+    void driveInto(const engine::Vec3& point, double seconds = 60.0) {
+        auto* controller = car()->getComponent<platform::CarController>();
+        const double until = eng.time().time() + seconds;
+        while (controller->enabled() && eng.time().time() < until) {
+            Autopilot::Steer(eng, *controller, point, 0.1f, false);
+            eng.runFrame();
+        }
+        eng.input().setAxis("Horizontal", 0.f);
+        eng.input().setAxis("Vertical", 0.f);
+        EXPECT_FALSE(controller->enabled()) << "the car was never stopped on the way";
     }
 
     /// Where the level wants the car next, read from the live scene: a finish zone that is
@@ -99,11 +126,13 @@ protected:
 
     /// Drives through the objectives in order until the level is cleared.
     void clearByDriving() {
-        for (int visits = 0; visits < 40 && !GamePlayControl::levelClear; ++visits) {
+        for (int visits = 0;
+             visits < 40 && !GamePlayControl::levelClear && !GamePlayControl::gameOver; ++visits) {
             const engine::SceneObject* target = nextObjective();
             ASSERT_TRUE(target) << "nothing left to drive to in " << active();
             const bool zone = target->getComponent<LevelClear>() != nullptr;
-            driveTo(target->position());
+            // Gates and destinations are driven through; a finish zone wants the car parked.
+            driveTo(target->position(), zone);
             // A zone fills in about a second, and an intermediate one blacks out for 2 s.
             eng.runSeconds(zone ? 3.5 : 0.3);
         }
@@ -178,7 +207,7 @@ TEST_F(LevelPlay, LostWhenTheCarCrossesABoundary) {
     startFromMainMenu(2);
     engine::SceneObject* edge = eng.findObject("BoundaryEast");
     ASSERT_TRUE(edge);
-    driveTo(edge->position());
+    driveInto(edge->position());
     eng.runSeconds(2.0);
     EXPECT_FALSE(GamePlayControl::gameOver) << "the boundary waits 3 s";
     EXPECT_FALSE(
