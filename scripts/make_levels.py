@@ -380,9 +380,11 @@ def level(k):
     objs += radar(world)
     objs += hud(gates)
     # The countdown asks for a higher average speed as the levels grow, plus the time a
-    # zone takes to fill (and to black out between stages).
+    # zone takes to fill (and to black out between stages). The demand stops at 34 km/h:
+    # the last levels weave hard, and a car cruising at 40 km/h through every objective
+    # finished level 29 with 3 s to spare above that.
     length = sum(math.dist(a, b) for a, b in zip([(0.0, start_z)] + line, line))
-    speed = 4.0 + 0.25 * k
+    speed = min(9.5, 4.0 + 0.25 * k)
     stops = {"rescue": 2, "ambulance": 2}.get(mode, 1 if mode != "chain" else 0)
     level_time = int(math.ceil(length / speed + 4 * stops + 15))
     uses.update(rings=rings, obstacles=obstacles, water=water, sink=sink, enemies=enemies,
