@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/camera/CameraComponents.h"
 #include "game/minimap/MiniMapGTA.h"
 #include "game/mission/Boundaries.h"
 #include "game/mission/CarHealthManager.h"
@@ -18,6 +19,7 @@
 #include "game/mission/Sink.h"
 #include "game/mission/TriggerGameOver.h"
 #include "game/mission/WheelTriggers.h"
+#include "game/scenes/ScreenTools.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -140,6 +142,8 @@ void Register(engine::ComponentRegistry& r) {
         .field("distance", &platform::FollowCamera::distance, 0.0, 1000.0)
         .field("height", &platform::FollowCamera::height, -1000.0, 1000.0);
     r.add<platform::CarController>("CarController");
+    RegisterScreenTools(r);
+    RegisterCameraComponents(r);
 }
 
 }  // namespace
