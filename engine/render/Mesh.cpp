@@ -44,7 +44,7 @@ std::shared_ptr<Mesh> lathe(std::string name, const std::vector<Vec2>& profile, 
         Vec2 next = profile[static_cast<std::size_t>(std::min(r + 1, rings - 1))];
         Vec2 tangent = next - prev;
         Vec2 n2 = glm::length(tangent) > 0.f ? glm::normalize(Vec2(tangent.y, -tangent.x))
-                                              : Vec2(1.f, 0.f);
+                                             : Vec2(1.f, 0.f);
         for (int s = 0; s <= segments; ++s) {
             float a = 2.f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             float c = std::cos(a), sn = std::sin(a);
@@ -58,9 +58,11 @@ std::shared_ptr<Mesh> lathe(std::string name, const std::vector<Vec2>& profile, 
     const auto stride = static_cast<std::uint32_t>(segments + 1);
     for (int r = 0; r + 1 < rings; ++r)
         for (int s = 0; s < segments; ++s) {
-            std::uint32_t i0 = static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
+            std::uint32_t i0 =
+                static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
             std::uint32_t i1 = i0 + stride;
-            m->indices.insert(m->indices.end(), {i0, i0 + 1, i1, i0 + 1, i1 + 1, i1});
+            // Clockwise seen from outside, like the other primitives.
+            m->indices.insert(m->indices.end(), {i0, i1, i0 + 1, i0 + 1, i1, i1 + 1});
         }
     return finish(m);
 }
@@ -118,8 +120,8 @@ MeshPtr capsule() {
 MeshPtr cylinder() {
     static const MeshPtr mesh = [] {
         // Caps get their own ring of points so their normals stay flat.
-        std::vector<Vec2> profile{{0.f, -0.5f},  {0.5f, -0.5f}, {0.5f, -0.5f},
-                                  {0.5f, 0.5f},  {0.5f, 0.5f},  {0.f, 0.5f}};
+        std::vector<Vec2> profile{{0.f, -0.5f}, {0.5f, -0.5f}, {0.5f, -0.5f},
+                                  {0.5f, 0.5f}, {0.5f, 0.5f},  {0.f, 0.5f}};
         return lathe("cylinder", profile, 20);
     }();
     return mesh;
@@ -129,8 +131,8 @@ MeshPtr plane() {
     static const MeshPtr mesh = [] {
         auto m = std::make_shared<Mesh>();
         m->name = "plane";
-        addQuad(*m, {-0.5f, 0.f, 0.5f}, {0.5f, 0.f, 0.5f}, {0.5f, 0.f, -0.5f},
-                {-0.5f, 0.f, -0.5f}, {0, 1, 0});
+        addQuad(*m, {-0.5f, 0.f, 0.5f}, {0.5f, 0.f, 0.5f}, {0.5f, 0.f, -0.5f}, {-0.5f, 0.f, -0.5f},
+                {0, 1, 0});
         return finish(m);
     }();
     return mesh;
@@ -175,11 +177,12 @@ MeshPtr heightField(const std::vector<float>& heights, int columns, int rows, Ve
     const float z0 = -0.5f * spacing.y * static_cast<float>(rows - 1);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
-            m->positions.push_back(
-                {x0 + spacing.x * static_cast<float>(c), at(c, r), z0 + spacing.y * static_cast<float>(r)});
+            m->positions.push_back({x0 + spacing.x * static_cast<float>(c), at(c, r),
+                                    z0 + spacing.y * static_cast<float>(r)});
             float dx = at(std::min(c + 1, columns - 1), r) - at(std::max(c - 1, 0), r);
             float dz = at(c, std::min(r + 1, rows - 1)) - at(c, std::max(r - 1, 0));
-            m->normals.push_back(glm::normalize(Vec3(-dx / (2.f * spacing.x), 1.f, -dz / (2.f * spacing.y))));
+            m->normals.push_back(
+                glm::normalize(Vec3(-dx / (2.f * spacing.x), 1.f, -dz / (2.f * spacing.y))));
             m->uvs.push_back({static_cast<float>(c) / static_cast<float>(columns - 1),
                               static_cast<float>(r) / static_cast<float>(rows - 1)});
         }

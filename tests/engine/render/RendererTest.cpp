@@ -1,0 +1,227 @@
+#include "engine/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shaders.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "engine/window/Display.h"
+#include "support/RenderPixels.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+class ReferenceScene : public ::testing::Test {
+protected:
+    engine::Engine eng;
+    engine::Display display{eng};
+    engine::LogCapture log;
+
+    void SetUp() override {
+        engine::WindowSettings settings;
+        settings.width = 320;
+        settings.height = 240;
+        ASSERT_TRUE(display.open(settings)) << "no GL context: " << test::RenderEnvironment();
+
+        engine::SceneObject* camera = eng.createObject("Main Camera");
+        camera->setTag("MainCamera");
+        camera->addComponent<engine::Camera>();
+
+        // A red unlit box straight ahead, filling the middle of the view.
+        engine::SceneObject* box = eng.createObject("Box");
+        box->setPosition({0.f, 0.f, 4.f});
+        auto* r = box->addComponent<engine::MeshRenderer>();
+        r->mesh = engine::meshes::box();
+        engine::Material m;
+        m.color = {0.9f, 0.1f, 0.1f, 1.f};
+        m.shading = engine::Shading::Unlit;
+        r->material = std::make_shared<const engine::Material>(m);
+
+        engine::SceneObject* canvas = eng.createObject("Canvas");
+        canvas->addComponent<engine::Canvas>();
+        // A green image in the bottom-left corner, 60 x 40.
+        engine::SceneObject* image = canvas->createChild("Image");
+        auto* rect = image->addComponent<engine::UiRect>();
+        rect->anchorMin = rect->anchorMax = rect->pivot = {0.f, 0.f};
+        rect->sizeDelta = {60.f, 40.f};
+        image->addComponent<engine::Image>()->color = {0.1f, 0.8f, 0.2f, 1.f};
+        // A white text across the top-right corner.
+        engine::SceneObject* label = canvas->createChild("Label");
+        auto* labelRect = label->addComponent<engine::UiRect>();
+        labelRect->anchorMin = labelRect->anchorMax = labelRect->pivot = {1.f, 1.f};
+        labelRect->sizeDelta = {120.f, 40.f};
+        auto* text = label->addComponent<engine::Text>();
+        text->text = "HUD 88";
+        text->fontSize = 28;
+        eng.runFrames(2);
+    }
+
+    engine::CapturedImage capture(int factor = 1) {
+        engine::CapturedImage image;
+        EXPECT_TRUE(eng.frameSource() && eng.frameSource()->captureFrame(factor, image));
+        return image;
+    }
+};
+
+TEST_F(ReferenceScene, PixelsAtKnownPlacesHaveTheSceneColours) {
+    engine::CapturedImage image = capture();
+    ASSERT_EQ(image.width, 320);
+    ASSERT_EQ(image.height, 240);
+    // Rows of the capture run from the top.
+    EXPECT_TRUE(test::Near(test::PixelAt(image, 160, 120), {230, 26, 26}, 6))
+        << test::Describe(image, 160, 120);
+    EXPECT_TRUE(test::Near(test::PixelAt(image, 20, 225), {26, 204, 51}, 6))
+        << test::Describe(image, 20, 225);
+    // Sky above the box: blue over red, brighter at the top than at the horizon row's blue.
+    test::Rgb sky = test::PixelAt(image, 160, 5);
+    EXPECT_GT(sky.b, sky.r + 40) << test::Describe(image, 160, 5);
+    // The text leaves white pixels inside its rectangle and none would be there without it.
+    EXPECT_GT(test::CountNear(image, 200, 0, 320, 40, {255, 255, 255}, 40), 30);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST_F(ReferenceScene, CaptureAtTwiceTheSizeDrawsTheSameSceneLarger) {
+    engine::CapturedImage image = capture(2);
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 480);
+    EXPECT_TRUE(test::Near(test::PixelAt(image, 320, 240), {230, 26, 26}, 6));
+    EXPECT_TRUE(test::Near(test::PixelAt(image, 40, 450), {26, 204, 51}, 6));
+    EXPECT_GT(test::CountNear(image, 400, 0, 640, 80, {255, 255, 255}, 40), 100);
+    // The window's own frame is untouched by the larger one.
+    EXPECT_EQ(capture(1).width, 320);
+}
+
+TEST_F(ReferenceScene, ScreenAndCanvasTakeTheDrawableSize) {
+    EXPECT_EQ(eng.screenSize(), Vec2(320.f, 240.f));
+    EXPECT_EQ(eng.findFirst<engine::Canvas>()->screenSize, Vec2(320.f, 240.f));
+}
+
+TEST_F(ReferenceScene, LitBoxIsShadedAndATexturelessMissingFileFallsBackToItsColour) {
+    auto* r = eng.findObject("Box")->getComponent<engine::MeshRenderer>();
+    engine::Material m;
+    m.color = {0.9f, 0.1f, 0.1f, 1.f};
+    m.texture = "no-such-texture.png";
+    r->material = std::make_shared<const engine::Material>(m);
+    eng.runFrames(2);
+    test::Rgb c = test::PixelAt(capture(), 160, 120);
+    // Lit red: still red, darker than the unlit colour (the face looks away from the sun).
+    EXPECT_GT(c.r, c.g + 40);
+    EXPECT_LT(c.r, 230);
+    EXPECT_EQ(log.count("Texture no-such-texture.png cannot be loaded; drawn in its colour"), 1);
+    EXPECT_EQ(log.errorCount(), 1);
+}
+
+TEST(RendererFallback, AMissingFontDrawsTextWithBuiltInGlyphs) {
+    engine::Engine eng;
+    engine::Display display{eng};
+    engine::LogCapture log;
+    engine::RendererSettings settings;
+    settings.fontFile = "/no/such/font.ttf";
+    engine::WindowSettings window;
+    window.width = 200;
+    window.height = 100;
+    ASSERT_TRUE(display.open(window, settings)) << test::RenderEnvironment();
+    engine::SceneObject* canvas = eng.createObject("Canvas");
+    canvas->addComponent<engine::Canvas>();
+    engine::SceneObject* label = canvas->createChild("Label");
+    label->addComponent<engine::UiRect>()->sizeDelta = {200.f, 100.f};
+    auto* text = label->addComponent<engine::Text>();
+    text->text = "88";
+    text->fontSize = 40;
+    eng.runFrames(1);
+    engine::CapturedImage image;
+    ASSERT_TRUE(eng.frameSource()->captureFrame(1, image));
+    EXPECT_EQ(log.count("Font /no/such/font.ttf cannot be read; texts use the built-in glyphs"), 1);
+    EXPECT_GT(test::CountNear(image, 0, 0, 200, 100, {255, 255, 255}, 40), 50);
+}
+
+// Mesa's ES compiler rejects what desktop GL lets pass; every program must build and draw
+// in both.
+class EveryShader : public ::testing::TestWithParam<engine::GlApi> {};
+
+TEST_P(EveryShader, CompilesLinksAndDraws) {
+    engine::Engine eng;
+    engine::LogCapture log;
+    engine::Window window;
+    engine::WindowSettings settings;
+    settings.width = 64;
+    settings.height = 64;
+    settings.api = GetParam();
+    ASSERT_TRUE(window.open(settings)) << test::RenderEnvironment();
+    std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    EXPECT_EQ(version.find("OpenGL ES") != std::string::npos, GetParam() == engine::GlApi::Es30)
+        << version;
+    for (const engine::ShaderSource& s : engine::shaders::all()) {
+        engine::ShaderProgram program;
+        EXPECT_TRUE(program.load(s.name, GetParam(), s.vertex, s.fragment)) << s.name;
+    }
+    EXPECT_EQ(log.errorCount(), 0);
+    {
+        // The whole renderer draws a lit, shadowed, textured-fallback frame with them.
+        engine::Renderer renderer;
+        ASSERT_TRUE(renderer.load(GetParam()));
+        engine::SceneObject* camera = eng.createObject("Main Camera");
+        camera->setTag("MainCamera");
+        camera->addComponent<engine::Camera>();
+        camera->setPosition({0.f, 2.f, -6.f});
+        for (auto mesh :
+             {engine::meshes::box(), engine::meshes::sphere(), engine::meshes::ring()}) {
+            auto* r = eng.createObject("Shape")->addComponent<engine::MeshRenderer>();
+            r->mesh = mesh;
+        }
+        auto* ground = eng.createObject("Ground")->addComponent<engine::MeshRenderer>();
+        ground->mesh = engine::meshes::plane();
+        ground->object()->setLocalScale({50.f, 1.f, 50.f});
+        ground->material = std::make_shared<const engine::Material>(
+            engine::Material{"ground", engine::Color::white(), "", engine::Shading::Terrain, 2000});
+        eng.runFrames(1);
+        renderer.render(eng, {64.f, 64.f});
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_GT(renderer.stats().shadowDrawCalls, 0);
+        engine::CapturedImage image;
+        EXPECT_TRUE(renderer.captureFrame(1, image));
+        EXPECT_EQ(image.width, 64);
+    }
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothApis, EveryShader,
+                         ::testing::Values(engine::GlApi::Core33, engine::GlApi::Es30),
+                         [](const auto& p) {
+                             return p.param == engine::GlApi::Es30 ? "Es30" : "Core33";
+                         });
+
+TEST(ShaderProgramTest, ABrokenBodyLogsOneLineAndStaysInvalid) {
+    engine::Engine eng;
+    engine::LogCapture log;
+    engine::Window window;
+    ASSERT_TRUE(window.open({"t", 32, 32, engine::GlApi::Es30, false}))
+        << test::RenderEnvironment();
+    log.clear();
+    engine::ShaderProgram program;
+    // An int where a float belongs: desktop GL would convert it, ES refuses.
+    EXPECT_FALSE(program.load("broken", engine::GlApi::Es30,
+                              "void main() { gl_Position = vec4(0.0); }",
+                              "out vec4 c; void main() { float x = 1; c = vec4(x); }"));
+    EXPECT_FALSE(program.valid());
+    EXPECT_EQ(log.errorCount(), 1);
+    ASSERT_EQ(log.errorCount(), 1);
+    const std::string& line = log.lines().back().text;
+    EXPECT_EQ(line.rfind("Shader broken does not build (fragment: ", 0), 0u) << line;
+}
+
+}  // namespace
