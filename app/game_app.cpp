@@ -1,37 +1,26 @@
-// Runs the game headless: opens a level and plays it until the run ends, printing the log.
-// A window comes with the playable build; until then this is how the game is seen running.
+// Runs the game. By default it opens the window on the garage build's main menu and plays on
+// real time; `--headless` plays a level without a window and prints the log.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/window/Display.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
 #include "game/state/SceneNames.h"
 
-int main(int argc, char** argv) {
-    int level = 1;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--level" && i + 1 < argc) {
-            level = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: %s [--level N]   (N from 1 to %d)\n", argv[0],
-                         SceneNames::kLevelCount);
-            return 2;
-        }
-    }
-    if (level < 1 || level > SceneNames::kLevelCount) {
-        std::fprintf(stderr, "level %d is not in the build (1 to %d)\n", level,
-                     SceneNames::kLevelCount);
-        return 2;
-    }
+namespace {
 
-    engine::EngineSettings settings;
-    settings.preferencesPath = engine::Preferences::defaultPath();
-    engine::Engine eng(settings);
-    InstallGameServices(eng, AdPlayback::SelfClosing);
+// A slow frame (a load, a stall) counts as this much game time at most, so physics and
+// timers never leap.
+constexpr float kMaxFrameTime = 0.1f;
+constexpr auto kFrameBudget = std::chrono::microseconds(16'667);
+
+int RunHeadless(engine::Engine& eng, int level) {
     eng.scenes().openNow(SceneNames::Level(level));
     engine::Log::info("Playing {} headless", SceneNames::Level(level));
 
@@ -51,4 +40,65 @@ int main(int argc, char** argv) {
                       GamePlayControl::gameOver ? "Game over" : "Level clear", frame / 60.0);
     eng.quit();
     return 0;
+}
+
+// The window on real time until it is closed; closing quits through the engine, which
+// saves the preferences.
+int RunWindowed(engine::Engine& eng, const std::string& firstScene, int maxFrames) {
+    engine::Display display(eng);
+    engine::RendererSettings renderer;
+    renderer.assetRoot = DM_ASSETS_DIR;
+    if (!display.open({}, renderer)) return 1;
+    eng.scenes().openNow(firstScene);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    for (int frame = 0; !eng.quitRequested() && (maxFrames <= 0 || frame < maxFrames); ++frame) {
+        display.pumpEvents();
+        Clock::time_point now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        eng.runFrame(dt < kMaxFrameTime ? dt : kMaxFrameTime);
+        // Leave the rest of a 60 Hz frame to the machine.
+        Clock::time_point due = now + kFrameBudget;
+        if (Clock::now() < due) std::this_thread::sleep_until(due);
+    }
+    if (!eng.quitRequested()) eng.quit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int level = 0;
+    bool headless = false;
+    int maxFrames = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--level" && i + 1 < argc) {
+            level = std::atoi(argv[++i]);
+        } else if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--frames" && i + 1 < argc) {
+            maxFrames = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr,
+                         "usage: %s [--headless] [--level N] [--frames COUNT]   (N from 1 to %d)\n",
+                         argv[0], SceneNames::kLevelCount);
+            return 2;
+        }
+    }
+    if (headless && level == 0) level = 1;
+    if (level != 0 && (level < 1 || level > SceneNames::kLevelCount)) {
+        std::fprintf(stderr, "level %d is not in the build (1 to %d)\n", level,
+                     SceneNames::kLevelCount);
+        return 2;
+    }
+
+    engine::EngineSettings settings;
+    settings.preferencesPath = engine::Preferences::defaultPath();
+    engine::Engine eng(settings);
+    InstallGameServices(eng, AdPlayback::SelfClosing);
+    if (headless) return RunHeadless(eng, level);
+    return RunWindowed(eng, level ? SceneNames::Level(level) : std::string(SceneNames::MainMenu),
+                       maxFrames);
 }

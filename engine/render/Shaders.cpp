@@ -80,7 +80,7 @@ vec3 terrainColor(vec3 n) {
     vec3 sand = vec3(0.76, 0.70, 0.50);
     vec3 rock = vec3(0.47, 0.44, 0.40);
     vec3 snow = vec3(0.94, 0.95, 0.97);
-    vec3 c = mix(sand, grass, smoothstep(-1.2, 0.2, h));
+    vec3 c = mix(sand, grass, smoothstep(-3.0, -1.6, h));
     c = mix(c, rock, smoothstep(0.25, 0.5, slope));
     c = mix(c, snow, smoothstep(28.0, 36.0, h) * (1.0 - smoothstep(0.5, 0.7, slope)));
     return c;

@@ -13,6 +13,7 @@
 #include "game/mission/GamePlayControl.h"
 #include "game/mission/PlayerControl.h"
 #include "game/scenes/LevelData.h"
+#include "game/scenes/LevelLook.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "game/state/SceneNames.h"
@@ -116,6 +117,7 @@ void LevelScene::Build(engine::Scene& scene) {
     int number = SceneNames::LevelNumber(scene.name()).value_or(1);
     LevelData data = LevelData::Load(LevelData::DefaultPath(), number);
     BuildController(scene, data.levelTime, data.timed);
+    LevelLook::Dress(scene, data);
 
     engine::SceneObject* terrain = scene.createObject("Terrain");
     terrain->setTag("Terrain");

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/window/Display.h"
 
 namespace {
 
@@ -217,7 +218,14 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
         return "expected pref, scene, log, text or clickable after 'expect' but found " +
                Quoted(what);
     }
-    return "expected a command (frames, seconds, key, click, set, move, open, until, expect) "
+    if (command == "capture") {
+        step.kind = Kind::Capture;
+        step.target = std::string(words.Rest());
+        if (step.target.empty()) return std::string("expected a file name after 'capture'");
+        return std::nullopt;
+    }
+    return "expected a command (frames, seconds, key, click, set, move, open, until, expect, "
+           "capture) "
            "but found " +
            Quoted(command);
 }
@@ -385,6 +393,12 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
             return "text of " + Quoted(step.target) + " is " + Quoted(label->text) + ", expected " +
                    Quoted(step.text);
         }
+        case Kind::Capture:
+            if (!engine_.frameSource())
+                return "no frames are drawn: run the scenario with --window";
+            if (!engine::Display::capture(engine_, step.target))
+                return "the frame could not be written to " + step.target;
+            return std::nullopt;
         case Kind::ExpectClickable: {
             engine::Button* b = nullptr;
             if (auto e = button(b)) return e;
@@ -399,7 +413,8 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
 int ScenarioRunner::Main(int argc, const char* const* argv,
                          std::vector<engine::SceneDefinition> build, std::ostream& out,
                          std::ostream& err, const std::function<void(engine::Engine&)>& install) {
-    const char* usage = "usage: scenario [--prefs FILE | --player-prefs] SCRIPT";
+    const char* usage = "usage: scenario [--prefs FILE | --player-prefs] [--window] SCRIPT";
+    bool window = false;
     std::filesystem::path prefsPath;
     std::string scriptPath;
     bool prefsChosen = false;
@@ -414,6 +429,8 @@ int ScenarioRunner::Main(int argc, const char* const* argv,
             prefsChosen = true;
             prefsPath = arg == "--prefs" ? std::filesystem::path(argv[++i])
                                          : engine::Preferences::defaultPath();
+        } else if (arg == "--window") {
+            window = true;
         } else if (!arg.empty() && arg[0] != '-' && scriptPath.empty()) {
             scriptPath = std::string(arg);
         } else {
@@ -446,6 +463,11 @@ int ScenarioRunner::Main(int argc, const char* const* argv,
     settings.preferencesPath = prefsPath;
     engine::Engine engine(settings);
     ScenarioRunner runner(engine, out);
+    engine::Display display(engine);
+    if (window && !display.open({}, {DM_ASSETS_DIR})) {
+        err << "scenario: no window could be opened\n";
+        return 2;
+    }
     engine.scenes().setBuild(std::move(build));
     if (install) install(engine);
     engine.scenes().openNow(*engine.scenes().sceneNameAt(0));

@@ -27,6 +27,7 @@ struct ScenarioStep {
         ExpectLog,        // expect log TEXT
         ExpectText,       // expect text PATH TEXT
         ExpectClickable,  // expect clickable PATH yes|no
+        Capture,          // capture FILE         (the drawn frame as PNG; needs --window)
     };
     Kind kind = Kind::Frames;
     int line = 0;
@@ -71,7 +72,8 @@ public:
     /// Runs the steps in order; the first failure stops the run.
     std::optional<ScenarioFailure> Run(const std::vector<ScenarioStep>& steps);
 
-    /// The command line: `scenario [--prefs FILE | --player-prefs] SCRIPT`. Sets `build`,
+    /// The command line: `scenario [--prefs FILE | --player-prefs] [--window] SCRIPT`
+    /// (`--window` draws every frame, offscreen when there is no display). Sets `build`,
     /// lets `install` add services to the fresh engine, opens the first scene of the build,
     /// runs one frame, then the script. Preferences stay in memory unless a flag names a
     /// file. Returns 0 on success, 1 when a step fails, 2 for a malformed script or command
