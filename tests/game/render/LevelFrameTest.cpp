@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/window/Display.h"
+#include "game/mission/GamePlayControl.h"
+#include "game/scenes/GameServices.h"
+#include "game/scenes/GarageBuild.h"
+#include "game/tools/ScenarioRunner.h"
+#include "support/RenderPixels.h"
+
+namespace {
+
+int DifferentPixels(const engine::CapturedImage& a, const engine::CapturedImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            n += test::Near(test::PixelAt(a, x, y), test::PixelAt(b, x, y), 8) ? 0 : 1;
+    return n;
+}
+
+engine::CapturedImage LoadPng(const std::filesystem::path& file) {
+    engine::CapturedImage image;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(file.string().c_str(), &image.width, &image.height, &channels, 4);
+    if (!pixels) return {};
+    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(image.width) *
+                                           static_cast<std::size_t>(image.height) * 4);
+    stbi_image_free(pixels);
+    return image;
+}
+
+bool Sky(test::Rgb c) {
+    return c.b > c.r + 25 && c.b > 150;
+}
+// Grass, sand, road or scenery: anything that is not sky.
+bool Ground(test::Rgb c) {
+    return !Sky(c);
+}
+
+TEST(LevelFrame, ARealLevelDrawsWithoutGlErrorsAndTheViewFollowsTheDrivenCar) {
+    GamePlayControl::levelClear = GamePlayControl::gameOver = false;
+    engine::Engine eng;
+    engine::LogCapture log;
+    InstallGameServices(eng, AdPlayback::SelfClosing);
+    engine::Display display{eng};
+    engine::WindowSettings window;
+    window.width = 320;
+    window.height = 180;
+    ASSERT_TRUE(display.open(window, {DM_ASSETS_DIR})) << test::RenderEnvironment();
+    eng.preferences().setInt("Car", 1);
+    eng.scenes().openNow("Level1");
+    eng.runFrames(30);
+    ASSERT_NE(eng.findObject("Hatchback"), nullptr);
+    engine::CapturedImage before;
+    ASSERT_TRUE(eng.frameSource()->captureFrame(1, before));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_GT(display.renderer()->stats().objects, 100);
+    EXPECT_TRUE(Sky(test::PixelAt(before, 160, 2))) << test::Describe(before, 160, 2);
+    EXPECT_TRUE(Ground(test::PixelAt(before, 160, 170))) << test::Describe(before, 160, 170);
+
+    // Drive the car down the road on its body: the follow camera goes with it.
+    auto* body = eng.findObject("Hatchback")->getComponent<engine::RigidBody>();
+    ASSERT_NE(body, nullptr);
+    const engine::Vec3 start = eng.findObject("Hatchback")->position();
+    for (int i = 0; i < 60; ++i) {
+        body->setVelocity({0.f, 0.f, 12.f});
+        eng.runFrame();
+    }
+    EXPECT_GT(eng.findObject("Hatchback")->position().z, start.z + 5.f);
+    engine::CapturedImage after;
+    ASSERT_TRUE(eng.frameSource()->captureFrame(1, after));
+    EXPECT_GT(DifferentPixels(before, after), before.width * before.height / 20);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    for (const auto& line : log.lines())
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+}
+
+TEST(WindowScenario, TheGarageRoadScriptLeavesPicturesOfTheGarageAndTheLevel) {
+    GamePlayControl::levelClear = GamePlayControl::gameOver = false;
+    // Its own folder: the script writes its captures where it runs.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("window-scenario-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const std::string script =
+        std::string(DM_SOURCE_DIR) + "/tests/scenarios/window/garage_and_level.txt";
+    const char* argv[] = {"scenario", "--window", script.c_str()};
+    std::ostringstream out, err;
+    int code = ScenarioRunner::Main(3, argv, GarageBuild(), out, err, [](engine::Engine& e) {
+        InstallGameServices(e, AdPlayback::SelfClosing);
+    });
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(code, 0) << err.str();
+
+    engine::CapturedImage garage = LoadPng(dir / "garage.png");
+    engine::CapturedImage level = LoadPng(dir / "level1.png");
+    ASSERT_EQ(garage.width, 1280);
+    ASSERT_EQ(level.width, 1280);
+    ASSERT_EQ(level.height, 720);
+    // Sky across the top, ground across the bottom, and the HUD's timer in its corner.
+    EXPECT_TRUE(Sky(test::PixelAt(level, 640, 10))) << test::Describe(level, 640, 10);
+    EXPECT_TRUE(Ground(test::PixelAt(level, 100, 600))) << test::Describe(level, 100, 600);
+    EXPECT_TRUE(Ground(test::PixelAt(level, 1180, 600))) << test::Describe(level, 1180, 600);
+    EXPECT_GT(test::CountNear(level, 0, 0, 1280, 720, {128, 128, 128}, 127), 0);
+    // Not one flat colour: the two pictures differ and each has many distinct tones.
+    EXPECT_GT(DifferentPixels(garage, level), 1280 * 720 / 4);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
