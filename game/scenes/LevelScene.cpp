@@ -15,6 +15,7 @@
 #include "game/scenes/LevelData.h"
 #include "game/scenes/LevelLook.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/UiLayout.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "game/state/SceneNames.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -142,6 +143,7 @@ void LevelScene::Build(engine::Scene& scene) {
     spawn->playerPosition = start;
     spawn->vehicleCamera = follow;
     spawn->miniMap = radar;
+    UiLayout::Apply(rootNamed("Canvas"), "Level");
 
     DestinationScript* previous = nullptr;
     for (std::size_t i = 0; i < data.destinations.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "game/mission/PlayerControl.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/UiLayout.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "game/state/SceneNames.h"
 #include "game/util/SettingsFile.h"
@@ -113,6 +114,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     menu->clickSFX = engine::makeClip("click", 0.1f);
     menu->moreAppsUrl = links.moreApps;
     menu->rateUsUrl = links.rateUs;
+    UiLayout::Apply(canvas, "MainMenu");
 }
 
 void BuildFreeRoamScene(engine::Scene& scene) {

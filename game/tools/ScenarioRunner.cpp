@@ -224,8 +224,7 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
         if (step.target.empty()) return std::string("expected a file name after 'capture'");
         return std::nullopt;
     }
-    return "expected a command (frames, seconds, key, click, set, move, open, until, expect, "
-           "capture) "
+    return "expected a command (frames, seconds, key, click, set, move, open, until, expect) "
            "but found " +
            Quoted(command);
 }

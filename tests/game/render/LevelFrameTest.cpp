@@ -39,6 +39,14 @@ engine::CapturedImage LoadPng(const std::filesystem::path& file) {
     return image;
 }
 
+template <typename Pred>
+int CountWhere(const engine::CapturedImage& image, int y0, int y1, Pred pred) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < image.width; ++x) n += pred(test::PixelAt(image, x, y)) ? 1 : 0;
+    return n;
+}
+
 bool Sky(test::Rgb c) {
     return c.b > c.r + 25 && c.b > 150;
 }
@@ -54,8 +62,8 @@ TEST(LevelFrame, ARealLevelDrawsWithoutGlErrorsAndTheViewFollowsTheDrivenCar) {
     InstallGameServices(eng, AdPlayback::SelfClosing);
     engine::Display display{eng};
     engine::WindowSettings window;
-    window.width = 320;
-    window.height = 180;
+    window.width = 640;
+    window.height = 360;
     ASSERT_TRUE(display.open(window, {DM_ASSETS_DIR})) << test::RenderEnvironment();
     eng.preferences().setInt("Car", 1);
     eng.scenes().openNow("Level1");
@@ -65,8 +73,8 @@ TEST(LevelFrame, ARealLevelDrawsWithoutGlErrorsAndTheViewFollowsTheDrivenCar) {
     ASSERT_TRUE(eng.frameSource()->captureFrame(1, before));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_GT(display.renderer()->stats().objects, 100);
-    EXPECT_TRUE(Sky(test::PixelAt(before, 160, 2))) << test::Describe(before, 160, 2);
-    EXPECT_TRUE(Ground(test::PixelAt(before, 160, 170))) << test::Describe(before, 160, 170);
+    EXPECT_GT(CountWhere(before, 0, 10, Sky), before.width * 10 / 3);
+    EXPECT_EQ(CountWhere(before, before.height - 10, before.height, Ground), before.width * 10);
 
     // Drive the car down the road on its body: the follow camera goes with it.
     auto* body = eng.findObject("Hatchback")->getComponent<engine::RigidBody>();
@@ -113,10 +121,30 @@ TEST(WindowScenario, TheGarageRoadScriptLeavesPicturesOfTheGarageAndTheLevel) {
     EXPECT_TRUE(Sky(test::PixelAt(level, 640, 10))) << test::Describe(level, 640, 10);
     EXPECT_TRUE(Ground(test::PixelAt(level, 100, 600))) << test::Describe(level, 100, 600);
     EXPECT_TRUE(Ground(test::PixelAt(level, 1180, 600))) << test::Describe(level, 1180, 600);
-    EXPECT_GT(test::CountNear(level, 0, 0, 1280, 720, {128, 128, 128}, 127), 0);
+    // The HUD: the timer's white digits on their dark plate at the top centre, the radar's
+    // plate in the bottom-left corner.
+    EXPECT_GT(test::CountNear(level, 560, 16, 720, 72, {255, 255, 255}, 30), 40);
+    test::Rgb radar = test::PixelAt(level, 40, 690);
+    EXPECT_LT(radar.r + radar.g + radar.b, 300) << test::Describe(level, 40, 690);
     // Not one flat colour: the two pictures differ and each has many distinct tones.
     EXPECT_GT(DifferentPixels(garage, level), 1280 * 720 / 4);
     std::filesystem::remove_all(dir);
+}
+
+TEST(WindowScenario, CaptureWithoutAWindowFailsOnItsLineAndNeedsAFileName) {
+    ScenarioScript bad = ScenarioRunner::Parse("capture\n");
+    ASSERT_TRUE(bad.error);
+    EXPECT_EQ(bad.error->message, "expected a file name after 'capture'");
+
+    ScenarioScript script = ScenarioRunner::Parse("frames 1\ncapture shot.png\n");
+    ASSERT_FALSE(script.error);
+    engine::Engine eng;
+    std::ostringstream out;
+    ScenarioRunner runner(eng, out);
+    auto failure = runner.Run(script.steps);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->line, 2);
+    EXPECT_EQ(failure->message, "no frames are drawn: run the scenario with --window");
 }
 
 }  // namespace
