@@ -61,12 +61,14 @@ float shadowFactor(vec3 n) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - max(dot(n, -uLightDir), 0.0));
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z - bias));
-    return lit / 9.0;
+    // Four linear-filtered taps half a texel apart: a soft edge at a third of the cost of
+    // a 3 x 3 kernel, which matters on a software rasteriser.
+    vec2 texel = 0.5 / vec2(textureSize(uShadowMap, 0));
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-texel.x, -texel.y), p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(texel.x, -texel.y), p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-texel.x, texel.y), p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(texel.x, texel.y), p.z - bias));
+    return lit * 0.25;
 }
 
 vec3 terrainColor(vec3 n) {
@@ -94,7 +96,8 @@ void main() {
     vec3 color = base.rgb;
     if (uShading == 2) color *= terrainColor(n);
     if (uShading != 1) {
-        float diffuse = max(dot(n, -uLightDir), 0.0) * shadowFactor(n);
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        if (diffuse > 0.0) diffuse *= shadowFactor(n);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         color = color * (ambient + uLightColor * diffuse);
     }
