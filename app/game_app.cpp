@@ -12,6 +12,7 @@
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
 #include "game/state/SceneNames.h"
+#include "platform/adsview/AdTestOverlay.h"
 
 namespace {
 
@@ -49,11 +50,14 @@ int RunWindowed(engine::Engine& eng, const std::string& firstScene, int maxFrame
     engine::RendererSettings renderer;
     renderer.assetRoot = DM_ASSETS_DIR;
     if (!display.open({}, renderer)) return 1;
+    display.renderer()->setOverlay(platform::AdTestOverlay::Record);
     eng.scenes().openNow(firstScene);
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     for (int frame = 0; !eng.quitRequested() && (maxFrames <= 0 || frame < maxFrames); ++frame) {
         display.pumpEvents();
+        if (auto released = display.window().releasedAt())
+            platform::AdTestOverlay::Press(display.window().drawableSize(), *released);
         Clock::time_point now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;

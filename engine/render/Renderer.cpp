@@ -342,6 +342,11 @@ void Renderer::drawFrame(Vec2 size, float pixelScale, std::span<const GuiCommand
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
 
+    if (overlay_) {
+        withOverlay_.assign(gui.begin(), gui.end());
+        overlay_(size, withOverlay_);
+        gui = withOverlay_;
+    }
     ui_.draw(*engine_, size, pixelScale, gui, pressed);
     stats_.uiDrawCalls = ui_.drawCalls();
 }

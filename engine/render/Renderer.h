@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -62,6 +63,11 @@ public:
     void present(Vec2 windowSize);
 
     bool captureFrame(int factor, CapturedImage& out) override;
+
+    /// Adds boxes drawn over everything, recorded afresh for each frame at its screen size
+    /// (GUI space) — the platform's test overlays.
+    using Overlay = std::function<void(Vec2 screen, std::vector<GuiCommand>& out)>;
+    void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
     /// Gathers the draw lists of a frame without touching GL (what submitting costs).
     void collect(Engine& engine, float aspect);
@@ -152,6 +158,8 @@ private:
     RenderStats stats_;
     // What the last frame drew with, so a capture can draw it again larger.
     std::vector<GuiCommand> lastGui_;
+    Overlay overlay_;
+    std::vector<GuiCommand> withOverlay_;
     std::optional<Vec2> lastPressed_;
     bool haveFrame_ = false;
 };

@@ -138,7 +138,12 @@ void UiRenderer::draw(Engine& engine, Vec2 screen, float pixelScale,
             UiRect::Frame f;
             f.origin = Vec3(min, 0.f);
             f.size = max - min;
-            drawText(c.text, f, {0.f, 0.f}, 14.f, Color::white(), clip);
+            // The box has no font size: the text grows with the box, dark on light colours.
+            float size = std::clamp(r.height * 0.4f, 12.f, 32.f);
+            const Color& k = c.style.color;
+            bool light = k.r * 0.3f + k.g * 0.59f + k.b * 0.11f > 0.6f && k.a > 0.5f;
+            drawText(c.text, f, {0.f, 0.f}, size,
+                     light ? Color{0.1f, 0.1f, 0.1f, 1.f} : Color::white(), clip);
         }
     }
     flush();

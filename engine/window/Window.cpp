@@ -113,6 +113,7 @@ void Window::pumpEvents(Engine& engine) {
     Input& input = engine.input();
     PointerInput& pointer = engine.pointer();
     std::set<int> downNow;
+    released_.reset();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -158,6 +159,7 @@ void Window::pumpEvents(Engine& engine) {
                 } else {
                     pointer.up(0, p);
                     held_.reset();
+                    released_ = p;
                 }
                 break;
             }
@@ -179,6 +181,7 @@ void Window::pumpEvents(Engine& engine) {
                 } else {
                     pointer.up(id, p);
                     held_.reset();
+                    released_ = p;
                 }
                 break;
             }

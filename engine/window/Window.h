@@ -52,6 +52,8 @@ public:
     /// bottom-left); empty while nothing is pressed. The renderer gives buttons under it
     /// their pressed look.
     std::optional<Vec2> heldPointer() const { return held_; }
+    /// Where the mouse or a touch was last released during the last pump, if it was.
+    std::optional<Vec2> releasedAt() const { return released_; }
 
     /// The engine's key code for an SDL key code (0 for keys the engine has no code for).
     static int keyCode(int sdlKey);
@@ -68,6 +70,7 @@ private:
     Vec2 mouseDelta_{0.f};
     float wheel_ = 0.f;
     std::optional<Vec2> held_;
+    std::optional<Vec2> released_;
     bool ownsVideo_ = false;
 };
 
