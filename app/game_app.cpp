@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/StoreLock.h"
 #include "engine/window/Display.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
@@ -100,6 +101,20 @@ int main(int argc, char** argv) {
 
     engine::EngineSettings settings;
     settings.preferencesPath = engine::Preferences::defaultPath();
+    // A second game on the same store would overwrite the first one's progress with its own.
+    engine::StoreLock storeLock;
+    std::string why;
+    switch (storeLock.acquire(settings.preferencesPath, why)) {
+        case engine::StoreLock::Result::Held:
+            break;
+        case engine::StoreLock::Result::Busy:
+            std::fprintf(stderr, "Another game is already running with the saved progress in %s\n",
+                         settings.preferencesPath.c_str());
+            return 1;
+        case engine::StoreLock::Result::Unavailable:
+            engine::Log::error("Cannot lock the saved progress ({}); running unguarded", why);
+            break;
+    }
     engine::Engine eng(settings);
     InstallGameServices(eng, AdPlayback::SelfClosing);
     if (headless) return RunHeadless(eng, level);

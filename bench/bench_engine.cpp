@@ -5,6 +5,8 @@
 //   valgrind --tool=callgrind --toggle-collect='*measured*' bench_engine --callgrind=updates 100
 // Cases: updates, quiet, empty (frames with 10,000 behaviours with / without a frame update,
 // and with none at all), routines, invokes (frames with 10,000 waits that are not due),
+// resumes (10,000 routines resumed every frame), conditions (10,000 routines polling a
+// condition that never holds),
 // scene (building and activating a scene of 10,000 objects, then its first frame), unload
 // (closing that scene). `--callgrind=disk [frames]` is the check that a frame never touches
 // the preference file (see diskCheck).
@@ -38,7 +40,22 @@ class Waiting : public engine::Behaviour {
 public:
     void Later() {}
     engine::Routine Wait() { co_await engine::WaitSeconds{1e6f}; }
+    // Resumed in every frame's routine step.
+    engine::Routine EveryFrame() {
+        for (;;) co_await engine::WaitFrame{};
+    }
+    // Polled in every frame's routine step, never due.
+    engine::Routine Never() {
+        co_await engine::WaitUntil{[] { return false; }};
+    }
 };
+
+void addRoutines(engine::Engine& eng, engine::Routine (Waiting::*make)()) {
+    for (int i = 0; i < kItems; ++i) {
+        auto* w = eng.createObject("w")->addComponent<Waiting>();
+        w->startRoutine((w->*make)());
+    }
+}
 
 template <typename T>
 void addBehaviours(engine::Engine& eng, int count) {
@@ -84,6 +101,13 @@ void BM_FrameWaitingInvokes(benchmark::State& s) {
     frames(s, [](engine::Engine& e) { addWaits(e, false); });
 }
 
+void BM_FrameResumedRoutines(benchmark::State& s) {
+    frames(s, [](engine::Engine& e) { addRoutines(e, &Waiting::EveryFrame); });
+}
+void BM_FrameConditionWaits(benchmark::State& s) {
+    frames(s, [](engine::Engine& e) { addRoutines(e, &Waiting::Never); });
+}
+
 void BM_SceneCreate(benchmark::State& state) {
     engine::Engine eng;
     eng.scenes().setBuild({bigScene(), {"Empty", nullptr}});
@@ -113,6 +137,8 @@ BENCHMARK(BM_FrameUpdates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameQuietBehaviours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWaitingRoutines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWaitingInvokes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameResumedRoutines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameConditionWaits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneCreate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneUnload)->Unit(benchmark::kMillisecond);
 
@@ -163,6 +189,10 @@ int callgrind(std::string_view which, int frameCount) {
     } else if (which == "empty") {
     } else if (which == "routines" || which == "invokes") {
         addWaits(eng, which == "routines");
+    } else if (which == "resumes") {
+        addRoutines(eng, &Waiting::EveryFrame);
+    } else if (which == "conditions") {
+        addRoutines(eng, &Waiting::Never);
     } else if (which == "scene") {
         eng.scenes().setBuild({bigScene()});
         work = [&] {

@@ -51,11 +51,15 @@ void Engine::runFrame(float unscaledDelta) {
     scheduler_.setClock(time_.time(), time_.frameCount());
     input_.beginFrame();
 
-    // 2. Fixed steps on scaled time.
+    // 2. Starts that are due, so no component gets a step or a contact before its start.
+    runStarts();
+
+    // 3. Fixed steps on scaled time; starts that fell due in a step run before the next.
     const float step = time_.fixedStep();
     fixedAccumulator_ += time_.deltaTime();
     int steps = 0;
     while (fixedAccumulator_ >= step && steps < settings_.maxFixedStepsPerFrame) {
+        runStarts();
         time_.setInFixedStep(true);
         for (std::size_t i = 0, n = fixedList_.size(); i < n; ++i)
             if (Component* c = fixedList_[i]) c->onFixedUpdate();
@@ -70,22 +74,22 @@ void Engine::runFrame(float unscaledDelta) {
     if (steps == settings_.maxFixedStepsPerFrame)
         fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
 
-    // 3. Starts, then frame updates.
+    // 4. Starts still due, then frame updates.
     runStarts();
     for (std::size_t i = 0, n = updateList_.size(); i < n; ++i)
         if (Component* c = updateList_[i]) c->onUpdate();
 
-    // 4. Delayed calls and timed routines.
+    // 5. Delayed calls and timed routines.
     scheduler_.runDue(time_.time(), time_.frameCount());
 
-    // 5. Late updates (animators evaluate here too).
+    // 6. Late updates (animators evaluate here too).
     for (std::size_t i = 0, n = lateList_.size(); i < n; ++i)
         if (Component* c = lateList_[i]) c->onLateUpdate();
 
-    // 6. GUI pass.
+    // 7. GUI pass.
     runHooks(guiHooks_);
 
-    // 7. End of frame.
+    // 8. End of frame.
     processDestroys();
     scenes_.endOfFrame();
     runHooks(frameEndHooks_);

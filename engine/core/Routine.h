@@ -9,6 +9,7 @@
 namespace engine {
 
 using RoutineId = std::uint64_t;
+class Scheduler;
 
 /// A timed routine: a C++20 coroutine owned by a component. Inside one, co_await
 /// `WaitFrame{}`, `WaitSeconds{s}` (scaled game time) or `WaitUntil{predicate}`.
@@ -16,6 +17,8 @@ class Routine {
 public:
     struct promise_type {
         RoutineId id = 0;
+        // The scheduler that runs it, so a wait needs no lookup of the current engine.
+        Scheduler* scheduler = nullptr;
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }

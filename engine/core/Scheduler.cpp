@@ -12,67 +12,93 @@ Scheduler& Scheduler::current() {
 }
 
 void WaitFrame::await_suspend(Routine::Handle h) const {
-    Scheduler::current().waitFrame(h.promise().id);
+    h.promise().scheduler->waitFrame(h.promise().id);
 }
 void WaitSeconds::await_suspend(Routine::Handle h) const {
-    Scheduler::current().waitSeconds(h.promise().id, seconds);
+    h.promise().scheduler->waitSeconds(h.promise().id, seconds);
 }
 void WaitUntil::await_suspend(Routine::Handle h) const {
-    Scheduler::current().waitUntil(h.promise().id, predicate);
+    h.promise().scheduler->waitUntil(h.promise().id, predicate);
 }
 
 Scheduler::~Scheduler() {
-    for (auto& [id, r] : running_) r.handle.destroy();
+    for (Slot& slot : slots_)
+        if (slot.live) slot.handle.destroy();
+}
+
+const Scheduler::Slot* Scheduler::slotOf(RoutineId id) const {
+    const auto index = static_cast<std::uint32_t>(id & 0xffffffffu);
+    if (index == 0 || index > slots_.size()) return nullptr;
+    const Slot& slot = slots_[index - 1];
+    return slot.live && slot.generation == static_cast<std::uint32_t>(id >> 32) ? &slot : nullptr;
 }
 
 RoutineId Scheduler::start(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return 0;
-    RoutineId id = nextId_++;
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slots_.emplace_back();
+        index = static_cast<std::uint32_t>(slots_.size() - 1);
+    }
+    Slot& slot = slots_[index];
+    slot.handle = h;
+    slot.owner = &owner;
+    slot.live = true;
+    slot.stopRequested = false;
+    slot.resuming = false;
+    ++runningCount_;
+    RoutineId id = (static_cast<RoutineId>(slot.generation) << 32) | (index + 1u);
     h.promise().id = id;
-    running_.emplace(id, Running{h, &owner});
+    h.promise().scheduler = this;
     owner.engineState().routines.push_back(id);
     resume(id);
     return isRunning(id) ? id : 0;
 }
 
 void Scheduler::resume(RoutineId id) {
-    auto it = running_.find(id);
-    if (it == running_.end()) return;
-    resuming_.push_back(id);
-    it->second.handle.resume();
-    resuming_.pop_back();
-    it = running_.find(id);
-    if (it == running_.end()) return;
-    if (it->second.handle.done() || it->second.stopRequested) finish(id);
+    Slot* slot = slotOf(id);
+    if (!slot || slot->resuming) return;
+    slot->resuming = true;
+    Routine::Handle h = slot->handle;
+    h.resume();
+    // A routine cannot be finished while its step runs (a stop only marks it), but the step
+    // may have started routines and so moved the slot storage.
+    slot = &slots_[(id & 0xffffffffu) - 1u];
+    slot->resuming = false;
+    if (h.done() || slot->stopRequested) finish(id);
 }
 
 void Scheduler::finish(RoutineId id) {
-    auto it = running_.find(id);
-    if (it == running_.end()) return;
-    if (Component* owner = it->second.owner.get()) {
+    Slot* slot = slotOf(id);
+    if (!slot) return;
+    if (Component* owner = slot->owner.get()) {
         auto& owned = owner->engineState().routines;
         owned.erase(std::remove(owned.begin(), owned.end(), id), owned.end());
     }
-    Routine::Handle h = it->second.handle;
-    running_.erase(it);
+    Routine::Handle h = slot->handle;
+    slot->live = false;
+    slot->handle = {};
+    slot->owner = Ref<Component>();
+    ++slot->generation;
+    freeSlots_.push_back(static_cast<std::uint32_t>(id & 0xffffffffu) - 1u);
+    --runningCount_;
     h.destroy();
 }
 
 void Scheduler::stop(RoutineId id) {
-    auto it = running_.find(id);
-    if (it == running_.end()) return;
+    Slot* slot = slotOf(id);
+    if (!slot) return;
     // A routine that stops itself (directly or through a call it made) is destroyed once it
     // has suspended, never while its frame is executing.
-    if (isResuming(id)) {
-        it->second.stopRequested = true;
+    if (slot->resuming) {
+        slot->stopRequested = true;
         return;
     }
     finish(id);
-}
-
-bool Scheduler::isResuming(RoutineId id) const {
-    return std::find(resuming_.begin(), resuming_.end(), id) != resuming_.end();
 }
 
 void Scheduler::stopAll(Component& owner) {
@@ -118,10 +144,6 @@ bool Scheduler::isInvoking(const Component& owner, std::uint32_t tag) const {
     return false;
 }
 
-void Scheduler::waitFrame(RoutineId id) {
-    frameWaits_.push_back({nextSeq_++, frame_, id});
-}
-
 void Scheduler::waitSeconds(RoutineId id, float seconds) {
     timedWaits_.push({now_ + static_cast<double>(seconds), nextSeq_++, frame_, id});
 }
@@ -149,46 +171,74 @@ void Scheduler::runDue(double now, std::uint64_t frame) {
         call.fn();
     }
 
-    // Routines: everything that fell due, resumed in scheduling order. Waits made during
-    // this frame wait at least until the next one.
-    struct Due {
-        std::uint64_t seq;
-        RoutineId id;
-    };
-    std::vector<Due> due;
-    std::size_t keep = 0;
-    for (std::size_t i = 0; i < frameWaits_.size(); ++i) {
-        if (frameWaits_[i].frame < frame)
-            due.push_back({frameWaits_[i].seq, frameWaits_[i].id});
-        else
-            frameWaits_[keep++] = frameWaits_[i];
+    collectDue(frame);
+    if (!frameDue_.empty() && timedDue_.empty() && conditionDue_.empty()) {
+        // The usual case needs no merge: frame waits are already in scheduling order.
+        for (const FrameWait& w : frameDue_) resume(w.id);
+        return;
     }
-    frameWaits_.resize(keep);
+    // Merge the three lists, each in scheduling order, by sequence number.
+    due_.clear();
+    std::size_t f = 0, t = 0, c = 0;
+    const std::uint64_t none = ~std::uint64_t{0};
+    for (;;) {
+        std::uint64_t fs = f < frameDue_.size() ? frameDue_[f].seq : none;
+        std::uint64_t ts = t < timedDue_.size() ? timedDue_[t].seq : none;
+        std::uint64_t cs = c < conditionDue_.size() ? conditionDue_[c].seq : none;
+        if (fs == none && ts == none && cs == none) break;
+        if (fs < ts && fs < cs)
+            due_.push_back({fs, frameDue_[f++].id});
+        else if (ts < cs)
+            due_.push_back(timedDue_[t++]);
+        else
+            due_.push_back(conditionDue_[c++]);
+    }
+    for (const Due& d : due_) resume(d.id);
+}
+
+void Scheduler::collectDue(std::uint64_t frame) {
+    // Everything that fell due is collected before any routine resumes; waits made during
+    // this frame wait at least until the next one. Frame waits are appended in scheduling
+    // order, so those made before this frame are a prefix of the list.
+    frameDue_.clear();
+    std::size_t prefix = 0;
+    while (prefix < frameWaits_.size() && frameWaits_[prefix].frame < frame) ++prefix;
+    if (prefix == frameWaits_.size()) {
+        std::swap(frameDue_, frameWaits_);
+    } else if (prefix > 0) {
+        frameDue_.assign(frameWaits_.begin(), frameWaits_.begin() + static_cast<long>(prefix));
+        frameWaits_.erase(frameWaits_.begin(), frameWaits_.begin() + static_cast<long>(prefix));
+    }
+
+    timedDue_.clear();
     std::vector<TimedWait> notYet;
-    while (!timedWaits_.empty() && timedWaits_.top().due <= now) {
+    while (!timedWaits_.empty() && timedWaits_.top().due <= now_) {
         TimedWait w = timedWaits_.top();
         timedWaits_.pop();
         if (w.frame < frame)
-            due.push_back({w.seq, w.id});
+            timedDue_.push_back({w.seq, w.id});
         else
             notYet.push_back(w);
     }
     for (auto& w : notYet) timedWaits_.push(w);
-    keep = 0;
+    // Few fall due in one frame; they leave the heap by due time, not scheduling order.
+    if (timedDue_.size() > 1)
+        std::sort(timedDue_.begin(), timedDue_.end(),
+                  [](const Due& a, const Due& b) { return a.seq < b.seq; });
+
+    conditionDue_.clear();
+    std::size_t keep = 0;
     for (std::size_t i = 0; i < conditionWaits_.size(); ++i) {
         ConditionWait& w = conditionWaits_[i];
-        bool alive = running_.count(w.id) != 0;
+        bool alive = isRunning(w.id);
         if (alive && w.frame < frame && w.predicate()) {
-            due.push_back({w.seq, w.id});
+            conditionDue_.push_back({w.seq, w.id});
         } else if (alive) {
             if (keep != i) conditionWaits_[keep] = std::move(w);
             ++keep;
         }
     }
     conditionWaits_.resize(keep);
-    if (due.empty()) return;
-    std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.seq < b.seq; });
-    for (const Due& d : due) resume(d.id);
 }
 
 }  // namespace engine

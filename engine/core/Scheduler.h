@@ -4,6 +4,7 @@
 #include <functional>
 #include <queue>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -26,8 +27,8 @@ public:
     RoutineId start(Component& owner, Routine routine);
     void stop(RoutineId id);
     void stopAll(Component& owner);
-    bool isRunning(RoutineId id) const { return running_.count(id) != 0; }
-    std::size_t runningCount() const { return running_.size(); }
+    bool isRunning(RoutineId id) const { return slotOf(id) != nullptr; }
+    std::size_t runningCount() const { return runningCount_; }
 
     /// A call of `fn` after `seconds` of scaled time, owned by `owner`.
     void invoke(Component& owner, std::function<void()> fn, float seconds, std::uint32_t tag);
@@ -40,7 +41,7 @@ public:
     void runDue(double now, std::uint64_t frame);
 
     // Used by the awaitables.
-    void waitFrame(RoutineId id);
+    void waitFrame(RoutineId id) { frameWaits_.push_back({nextSeq_++, frame_, id}); }
     void waitSeconds(RoutineId id, float seconds);
     void waitUntil(RoutineId id, std::function<bool()> predicate);
     void setClock(double now, std::uint64_t frame) {
@@ -51,11 +52,17 @@ public:
     static Scheduler& current();
 
 private:
-    struct Running {
+    // Routines live in slots; an id is the slot's index plus one in its low half and the
+    // slot's generation in its high half, so a finished routine's id never names a new one.
+    struct Slot {
         Routine::Handle handle;
         // A handle: a step may close the owner's scene (openNow) before the routine suspends.
         Ref<Component> owner;
+        std::uint32_t generation = 1;
+        bool live = false;
         bool stopRequested = false;
+        // Its frame is executing (a routine may start others, which run inside its step).
+        bool resuming = false;
     };
     struct TimedWait {
         double due;
@@ -89,18 +96,28 @@ private:
         std::function<void()> fn;
     };
 
+    struct Due {
+        std::uint64_t seq;
+        RoutineId id;
+    };
+
+    const Slot* slotOf(RoutineId id) const;
+    Slot* slotOf(RoutineId id) { return const_cast<Slot*>(std::as_const(*this).slotOf(id)); }
     void resume(RoutineId id);
     void finish(RoutineId id);
-    bool isResuming(RoutineId id) const;
+    void collectDue(std::uint64_t frame);
 
-    std::unordered_map<RoutineId, Running> running_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::size_t runningCount_ = 0;
     std::vector<FrameWait> frameWaits_;
+    // Scratch lists of the routine step, kept to reuse their storage from frame to frame.
+    std::vector<FrameWait> frameDue_;
+    std::vector<Due> timedDue_, conditionDue_, due_;
     std::priority_queue<TimedWait, std::vector<TimedWait>, std::greater<>> timedWaits_;
     std::vector<ConditionWait> conditionWaits_;
     std::priority_queue<Invoke, std::vector<Invoke>, std::greater<>> invokes_;
     std::unordered_map<std::uint64_t, InvokeCall> invokeCalls_;
-    RoutineId nextId_ = 1;
-    std::vector<RoutineId> resuming_;  // routines whose frames are executing, innermost last
     std::uint64_t nextSeq_ = 1;
     std::uint64_t nextCallId_ = 1;
     double now_ = 0.0;

@@ -10,7 +10,8 @@ class RigidBody;
 
 /// One side's view of a collision contact; valid only during the callback.
 struct Collision {
-    /// The other side: its collider's object, the collider, and its rigid body (null when static).
+    /// The other side: the object carrying its rigid body (its collider's own object when it
+    /// has none), the collider, and the rigid body (null when static).
     SceneObject* object = nullptr;
     Collider* collider = nullptr;
     RigidBody* rigidBody = nullptr;

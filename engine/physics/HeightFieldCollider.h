@@ -16,6 +16,8 @@ public:
     void setHeights(int columns, int rows, std::vector<float> heights, Vec2 cellSize = Vec2(1.f));
     int columns() const { return columns_; }
     int rows() const { return rows_; }
+    const std::vector<float>& heights() const { return heights_; }
+    Vec2 cellSize() const { return cellSize_; }
     std::unique_ptr<btCollisionShape> createShape() const override;
 
 private:

@@ -337,9 +337,11 @@ void PhysicsWorld::deliver(const Event& e) {
 void PhysicsWorld::notify(Collider& self, Collider& other, EventType type, const Vec3& relVel,
                           const Vec3& point, const Vec3& normal) {
     Collision collision;
-    collision.object = other.object();
-    collision.collider = &other;
+    // The other side is the object that carries its body (a vehicle's root), or the
+    // collider's own object when it has none (the terrain).
     collision.rigidBody = other.physicsState().body;
+    collision.object = collision.rigidBody ? collision.rigidBody->object() : other.object();
+    collision.collider = &other;
     collision.relativeVelocity = relVel;
     collision.point = point;
     collision.normal = normal;
@@ -348,7 +350,8 @@ void PhysicsWorld::notify(Collider& self, Collider& other, EventType type, const
         const std::size_t n = o->components().size();
         for (std::size_t i = 0; i < n && i < o->components().size(); ++i) {
             Component* c = o->components()[i].get();
-            if (!c->engineState().enableCalled) continue;
+            // No contact reaches a component before its start has run.
+            if (!c->engineState().enableCalled || !c->engineState().started) continue;
             switch (type) {
                 case EventType::Enter:
                     c->onTriggerEnter(other);

@@ -24,6 +24,7 @@ constexpr const char* kUpsert =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* kSelectAll = "SELECT key, value FROM prefs";
+constexpr const char* kSelectAllBackwards = "SELECT key, value FROM prefs ORDER BY key DESC";
 
 // Content faults mean the file is not a store we can trust; anything else (busy, I/O,
 // permissions, full disk) is about access, and the file must be left where it is.
@@ -60,21 +61,48 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
+// Why a row cannot be read as one of our values, or nothing when it can.
+const char* rowFault(sqlite3_stmt* select) {
+    // A table made elsewhere may lack STRICT typing; accept only what we write.
+    if (sqlite3_column_type(select, 0) != SQLITE_TEXT) return "its key is not text";
+    switch (sqlite3_column_type(select, 1)) {
+        case SQLITE_INTEGER:
+            break;
+        case SQLITE_NULL:
+            return "it has no value";
+        default:
+            return "its value is not an integer";
+    }
+    const sqlite3_int64 value = sqlite3_column_int64(select, 1);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return "its value is not a 32-bit integer";
+    return nullptr;
+}
+
 }  // namespace
 
 Preferences::Preferences() = default;
 
 Preferences::~Preferences() {
-    if (db_ && pending_ > 0) save();
+    // The last save point: whatever still fails now is lost, and the player should hear of it.
+    if (!path_.empty() && pending_ > 0 && !save())
+        Log::error("Preferences: {} values could not be saved to {} before closing; they are lost",
+                   pending_, path_.string());
     closeDatabase();
 }
 
+void Preferences::setBusyTimeout(int milliseconds) {
+    busyTimeoutMs_ = milliseconds;
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
 bool Preferences::open(const fs::path& file) {
-    if (db_) {
+    if (!path_.empty()) {
         save();
         closeDatabase();
     }
     path_.clear();
+    failing_ = false;
     // Values read from a previous file belong to it; pending writes carry over.
     std::erase_if(entries_, [](const auto& item) { return !item.second.dirty; });
 
@@ -87,7 +115,8 @@ bool Preferences::open(const fs::path& file) {
     }
 
     std::string reason;
-    OpenResult result = openDatabase(file, reason);
+    EntryMap salvaged;
+    OpenResult result = openDatabase(file, reason, salvaged);
     if (result == OpenResult::Ok) {
         path_ = file;
         return true;
@@ -98,31 +127,68 @@ bool Preferences::open(const fs::path& file) {
         return false;
     }
 
+    // What the damaged file still held is better than the defaults.
     fs::path aside;
     if (!setAside(file, aside)) {
         Log::error(
-            "Preferences: {} is unreadable ({}) and could not be moved aside; keeping "
-            "preferences in memory only",
-            file.string(), reason);
+            "Preferences: {} is unreadable ({}) and could not be moved aside; keeping the {} "
+            "values it still yields in memory only",
+            file.string(), reason, salvaged.size());
+        for (auto& [key, entry] : salvaged) entries_.try_emplace(key, entry);
         return false;
     }
-    Log::error("Preferences: {} is unreadable ({}); moved it to {} and starting from defaults",
-               file.string(), reason, aside.string());
+    Log::error(
+        "Preferences: {} is unreadable ({}); moved it to {} and salvaged {} values into a "
+        "fresh store",
+        file.string(), reason, aside.string(), salvaged.size());
     std::string freshReason;
-    if (openDatabase(file, freshReason) != OpenResult::Ok) {
+    EntryMap none;
+    if (openDatabase(file, freshReason, none) != OpenResult::Ok) {
         Log::error("Preferences: cannot create {} ({}); keeping preferences in memory only",
                    file.string(), freshReason);
+        for (auto& [key, entry] : salvaged) entries_.try_emplace(key, entry);
         return false;
     }
     path_ = file;
+    for (auto& [key, entry] : salvaged)
+        if (entries_.try_emplace(key, Entry{entry.value, true}).second) ++pending_;
+    save();
     return false;
 }
 
-Preferences::OpenResult Preferences::openDatabase(const fs::path& file, std::string& reason) {
-    auto fail = [&](int rc) {
-        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+Preferences::OpenResult Preferences::openDatabase(const fs::path& file, std::string& reason,
+                                                  EntryMap& salvaged) {
+    // Keeps what a plain read of a damaged file still yields; bad rows are dropped quietly,
+    // the caller's one line covers the file.
+    auto salvage = [&] {
+        // A scan stops at the first bad page; one from each end gets both sides of it.
+        for (const char* sql : {kSelectAll, kSelectAllBackwards}) {
+            Statement select;
+            if (sqlite3_prepare_v2(db_, sql, -1, &select.stmt, nullptr) != SQLITE_OK) return;
+            while (sqlite3_step(select.stmt) == SQLITE_ROW) {
+                if (rowFault(select.stmt)) continue;
+                const auto* keyText =
+                    reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
+                std::string key(keyText ? keyText : "",
+                                static_cast<std::size_t>(sqlite3_column_bytes(select.stmt, 0)));
+                salvaged.insert_or_assign(
+                    std::move(key),
+                    Entry{static_cast<int>(sqlite3_column_int64(select.stmt, 1)), false});
+            }
+        }
+    };
+    auto damaged = [&](std::string why) {
+        reason = std::move(why);
+        salvage();
         closeDatabase();
-        return isContentFault(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+        return OpenResult::Damaged;
+    };
+    auto fail = [&](int rc) {
+        std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        if (isContentFault(rc)) return damaged(std::move(why));
+        reason = std::move(why);
+        closeDatabase();
+        return OpenResult::Unavailable;
     };
 
     int rc =
@@ -133,6 +199,7 @@ Preferences::OpenResult Preferences::openDatabase(const fs::path& file, std::str
         closeDatabase();
         return OpenResult::Unavailable;
     }
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
     // Until the file proves sound, closing must not checkpoint a -wal into it or delete
     // the -wal: both travel aside untouched.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -151,11 +218,8 @@ Preferences::OpenResult Preferences::openDatabase(const fs::path& file, std::str
         rc = sqlite3_step(check.stmt);
         if (rc != SQLITE_ROW) return fail(rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
-        if (!verdict || std::string_view(verdict) != "ok") {
-            reason = verdict ? verdict : "integrity check failed";
-            closeDatabase();
-            return OpenResult::Damaged;
-        }
+        if (!verdict || std::string_view(verdict) != "ok")
+            return damaged(verdict ? verdict : "integrity check failed");
     }
     if ((rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
@@ -174,20 +238,12 @@ Preferences::OpenResult Preferences::openDatabase(const fs::path& file, std::str
                 reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
             std::string key(keyText ? keyText : "",
                             static_cast<std::size_t>(sqlite3_column_bytes(select.stmt, 0)));
-            // A table made elsewhere may lack STRICT typing; accept only what we write.
-            if (sqlite3_column_type(select.stmt, 0) != SQLITE_TEXT ||
-                sqlite3_column_type(select.stmt, 1) != SQLITE_INTEGER) {
-                reason = "key '" + key + "' has a value that is not an integer";
-                closeDatabase();
-                return OpenResult::Damaged;
+            // One bad row costs that row only; it stays in the file untouched.
+            if (const char* fault = rowFault(select.stmt)) {
+                Log::error("Preferences: skipping key '{}' in {}: {}", key, file.string(), fault);
+                continue;
             }
             const sqlite3_int64 value = sqlite3_column_int64(select.stmt, 1);
-            if (value < std::numeric_limits<int>::min() ||
-                value > std::numeric_limits<int>::max()) {
-                reason = "key '" + key + "' has a value that is not a 32-bit integer";
-                closeDatabase();
-                return OpenResult::Damaged;
-            }
             loaded.emplace(std::move(key), Entry{static_cast<int>(value), false});
         }
         if (rc != SQLITE_DONE) return fail(rc);
@@ -277,34 +333,61 @@ void Preferences::setInt(std::string_view key, int value) {
     }
 }
 
+bool Preferences::reconnect() {
+    std::string reason;
+    EntryMap ignored;
+    // A damaged file found now is left alone until the next open sets it aside.
+    if (openDatabase(path_, reason, ignored) != OpenResult::Ok) return false;
+    // The file may not be the one the values came from (moved, replaced): write them all.
+    for (auto& item : entries_) item.second.dirty = true;
+    pending_ = entries_.size();
+    return true;
+}
+
 bool Preferences::save() {
     if (pending_ == 0) return true;
-    if (!db_) return false;  // memory-only: open() already said why
+    if (path_.empty()) return false;  // memory-only: open() already said why
 
-    auto fail = [&](std::string_view step) {
-        std::string message = sqlite3_errmsg(db_);
-        if (upsert_) sqlite3_reset(upsert_);
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        Log::error("Preferences: could not save {} values to {} ({}: {}); keeping them in memory",
-                   pending_, path_.string(), step, message);
+    auto fail = [&](std::string_view step, std::string message, int rc) {
+        if (db_) {
+            if (upsert_) sqlite3_reset(upsert_);
+            if (!sqlite3_get_autocommit(db_))
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            // A connection that cannot write (read-only when opened, file moved) never will:
+            // the next save point opens the file again.
+            if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_IOERR ||
+                (rc & 0xff) == SQLITE_CANTOPEN)
+                closeDatabase();
+        }
+        if (!failing_)
+            Log::error(
+                "Preferences: could not save {} values to {} ({}: {}); keeping them in memory "
+                "and trying again at the next save",
+                pending_, path_.string(), step, message);
+        failing_ = true;
         return false;
     };
 
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail("begin");
+    if (!db_ && !reconnect()) return fail("open", "the file cannot be opened", SQLITE_CANTOPEN);
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail("begin", sqlite3_errmsg(db_), sqlite3_extended_errcode(db_));
     for (const auto& [key, entry] : entries_) {
         if (!entry.dirty) continue;
         // The key's bytes outlive the step, so SQLite need not copy them.
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_int(upsert_, 2, entry.value);
-        if (sqlite3_step(upsert_) != SQLITE_DONE) return fail("write");
+        if (sqlite3_step(upsert_) != SQLITE_DONE)
+            return fail("write", sqlite3_errmsg(db_), sqlite3_extended_errcode(db_));
         sqlite3_reset(upsert_);
     }
     sqlite3_clear_bindings(upsert_);
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit");
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("commit", sqlite3_errmsg(db_), sqlite3_extended_errcode(db_));
 
     for (auto& item : entries_) item.second.dirty = false;
     pending_ = 0;
+    if (failing_) Log::info("Preferences: saved to {} again", path_.string());
+    failing_ = false;
     return true;
 }
 

@@ -153,7 +153,16 @@ void AdsManager::DestroyBannerTop() {
     bannerViewTop.reset();
 }
 
+bool AdsManager::DeferWhileOnScreen(const platform::FullScreenAd* ad, const char* format) {
+    // Destroying the ad on screen would lose its closed event, and with it the time scale
+    // and the reload; its close handler loads the next one.
+    if (!ad || !ad->isOnScreen()) return false;
+    Log::info("The {} ad is on screen; loading the next one once it has closed.", format);
+    return true;
+}
+
 void AdsManager::RequestInterstitial() {
+    if (DeferWhileOnScreen(interstitialAd1.get(), "interstitial")) return;
     if (interstitialAd1) {
         interstitialAd1->destroy();
         interstitialAd1.reset();
@@ -175,6 +184,7 @@ void AdsManager::RequestInterstitial() {
 }
 
 void AdsManager::CreateAndLoadRewardedAd() {
+    if (DeferWhileOnScreen(rewardedAd.get(), "rewarded")) return;
     if (rewardedAd) {
         rewardedAd->destroy();
         rewardedAd.reset();
@@ -195,6 +205,7 @@ void AdsManager::CreateAndLoadRewardedAd() {
 }
 
 void AdsManager::CreateAndLoadRewardedInterstitial() {
+    if (DeferWhileOnScreen(rewardedInterstitialAd.get(), "rewarded interstitial")) return;
     if (rewardedInterstitialAd) {
         rewardedInterstitialAd->destroy();
         rewardedInterstitialAd.reset();
@@ -218,6 +229,7 @@ void AdsManager::CreateAndLoadRewardedInterstitial() {
 }
 
 void AdsManager::LoadOpenAd() {
+    if (DeferWhileOnScreen(appOpenAd.get(), "app open")) return;
     if (appOpenAd) {
         appOpenAd->destroy();
         appOpenAd.reset();

@@ -101,6 +101,7 @@ private:
     void OnShowForm(const std::optional<platform::AdError>& error);
     void OnConsentStepFinished();
     void RequestInterstitial();
+    bool DeferWhileOnScreen(const platform::FullScreenAd* ad, const char* format);
     void RegisterEventHandlersInterstitial(platform::InterstitialAd& ad);
     void RegisterReloadHandlerRewarded(platform::RewardedAd& ad);
     void RegisterReloadHandlerRewardedInterstitial(platform::RewardedInterstitialAd& ad);

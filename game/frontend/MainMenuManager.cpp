@@ -76,7 +76,8 @@ void MainMenuManager::ChangeCar(int change) {
             lockInfo->text = message;
     }
     currentCar = static_cast<int>(next);
-    bool locked = engine::prefs().getInt(PrefKeys::UnlockedCars) < currentCar;
+    // Vehicle 1 is always open: a damaged count below 1 must not lock the garage and free roam.
+    bool locked = std::max(1, engine::prefs().getInt(PrefKeys::UnlockedCars)) < currentCar;
     if (selectButton) selectButton->interactable = !locked;
     if (lockImage) lockImage->setActive(locked);
     if (cars[currentCar - 1]) cars[currentCar - 1]->setActive(true);

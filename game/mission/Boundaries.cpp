@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "game/mission/GamePlayControl.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
 
@@ -23,4 +24,8 @@ void Boundaries::onTriggerEnter(engine::Collider& other) {
     if (car) car->setEnabled(false);
 }
 
-void Boundaries::GameOverCall() {}
+// The boundary has stopped the car and the camera; without ending the run the player would
+// be stuck.
+void Boundaries::GameOverCall() {
+    GamePlayControl::gameOver = true;
+}

@@ -6,6 +6,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collision.h"
+#include "game/mission/GamePlayControl.h"
 
 void CarHealthManager::onStart() {
     health = 100;
@@ -17,6 +18,8 @@ void CarHealthManager::onCollisionBegin(const engine::Collision& collision) {
     if (v < 8.f) return;
     const int damage = static_cast<int>(5.f + (v - 8.f) * 0.125f * static_cast<float>(maxDamage));
     health = std::clamp(health - damage, 0, 100);
+    // A wrecked car ends the run.
+    if (health == 0) GamePlayControl::gameOver = true;
     engine::Image* bar = healthBar.get();
     if (!bar) return;
     engine::Vec3 scale = bar->object()->localScale();

@@ -66,8 +66,12 @@ void GamePlayControl::onDisable() {
 }
 
 std::string GamePlayControl::FormatTime(float seconds) {
-    auto minutes = static_cast<long long>(seconds / 60.f);
-    auto rest = static_cast<long long>(std::fmod(seconds, 60.f));
+    // Cut to the longest countdown first: a cast of a larger float to an integer is
+    // undefined. Below zero and NaN read as no time left.
+    float shown = seconds > kLongestLevelTime ? kLongestLevelTime : seconds;
+    if (!(shown > 0.f)) shown = 0.f;
+    auto minutes = static_cast<long long>(shown / 60.f);
+    auto rest = static_cast<long long>(std::fmod(shown, 60.f));
     return fmt::format("{:02d}:{:02d}", minutes, rest);
 }
 
@@ -75,6 +79,12 @@ void GamePlayControl::onUpdate() {
     if (animatedMission && animPlaying) return;
 
     if (timedLevel && !gameOver && !levelClear) {
+        // Past this a float no longer loses a frame's time, so the level would never end.
+        if (levelTime > kLongestLevelTime) {
+            engine::Log::error("GamePlayControl: levelTime {} is beyond {} s; counting from {} s",
+                               levelTime, kLongestLevelTime, kLongestLevelTime);
+            levelTime = kLongestLevelTime;
+        }
         levelTime -= engine::time().deltaTime();
         if (!(levelTime > 0.f)) {
             levelTime = 0.f;

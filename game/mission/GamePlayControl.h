@@ -62,6 +62,8 @@ public:
 
     /// The countdown text for a number of seconds: "{0:00}:{1:00}".
     static std::string FormatTime(float seconds);
+    /// The longest countdown (one day): a longer `levelTime` counts from here.
+    static constexpr float kLongestLevelTime = 86400.f;
 
 private:
     void GameOver();

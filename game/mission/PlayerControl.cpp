@@ -16,13 +16,14 @@ void HideFirstTarget(MiniMapGTA& map) {
 }  // namespace
 
 void PlayerControl::onStart() {
-    int n = engine::prefs().getInt(PrefKeys::Car);
+    // Never stored (the garage was never opened) means the first vehicle, quietly.
+    const bool stored = engine::prefs().hasKey(PrefKeys::Car);
+    int n = stored ? engine::prefs().getInt(PrefKeys::Car) : 1;
     int count = static_cast<int>(playerCar.size());
     if (count == 0) {
         engine::Log::error("PlayerControl has no vehicle templates; no vehicle spawned");
     } else {
         if (n < 1 || n > count) {
-            // Never stored (the garage was never opened) or past the list: the first vehicle.
             engine::Log::error("Stored Car {} is not a vehicle of this level; spawning vehicle 1",
                                n);
             n = 1;

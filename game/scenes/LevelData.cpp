@@ -1,57 +1,67 @@
 #include "game/scenes/LevelData.h"
 
-#include <fstream>
+#include <cmath>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "game/state/SceneNames.h"
 #include "game/util/AssetPath.h"
 
 namespace {
 
-LevelData Fallback(int number) {
-    LevelData d;
-    d.number = number;
-    d.destinations = {{0.f, 0.f, 40.f}};
-    return d;
-}
-
-engine::Vec3 ReadVec3(const nlohmann::json& j) {
-    if (!j.is_array() || j.size() != 3) throw std::runtime_error("expected [x, y, z]");
-    return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
+// Numbers are read as doubles and checked before any conversion: a value such as 1e10
+// must never reach an integer cast.
+bool ReadNumber(const nlohmann::json& block, const char* field, double lo, double hi, bool whole,
+                double& out, const std::string& label, int& errors) {
+    auto it = block.find(field);
+    std::string problem;
+    if (it == block.end())
+        problem = "missing";
+    else if (!it->is_number())
+        problem = "must be a number";
+    else {
+        out = it->get<double>();
+        if (!std::isfinite(out))
+            problem = "must be finite";
+        else if (whole && out != std::trunc(out))
+            problem = "must be a whole number";
+        else if (out < lo || out > hi)
+            problem = fmt::format("out of range {} to {}", lo, hi);
+    }
+    if (problem.empty()) return true;
+    ++errors;
+    engine::Log::error("{}: level, field '{}': {}; left out", label, field, problem);
+    return false;
 }
 
 }  // namespace
 
-std::string LevelData::DefaultPath() {
-    return AssetPath("levels/garage_levels.json");
+LevelData LevelData::Read(const nlohmann::json& document, const std::string& label, int& errors) {
+    LevelData d;
+    auto block = document.is_object() ? document.find("level") : document.end();
+    if (block == document.end() || !block->is_object()) {
+        ++errors;
+        engine::Log::error("{}: level, field 'level': missing or not an object; defaults used",
+                           label);
+        return d;
+    }
+    double v = 0.0;
+    if (ReadNumber(*block, "number", 1, SceneNames::kLevelCount, true, v, label, errors))
+        d.number = static_cast<int>(v);
+    if (ReadNumber(*block, "levelTime", 1, 3600, false, v, label, errors))
+        d.levelTime = static_cast<float>(v);
+    auto timed = block->find("timed");
+    if (timed == block->end() || !timed->is_boolean()) {
+        ++errors;
+        engine::Log::error("{}: level, field 'timed': missing or not a boolean; left out", label);
+    } else {
+        d.timed = timed->get<bool>();
+    }
+    return d;
 }
 
-LevelData LevelData::Load(const std::string& path, int number) {
-    std::ifstream in(path);
-    if (!in) {
-        engine::Log::error("Level data '{}' could not be opened; Level{} uses a default course",
-                           path, number);
-        return Fallback(number);
-    }
-    try {
-        nlohmann::json root = nlohmann::json::parse(in);
-        for (const auto& entry : root.at("levels")) {
-            if (entry.at("number").get<int>() != number) continue;
-            LevelData d;
-            d.number = number;
-            d.levelTime = entry.value("levelTime", d.levelTime);
-            d.timed = entry.value("timed", d.timed);
-            if (entry.contains("start")) d.start = ReadVec3(entry.at("start"));
-            d.startYaw = entry.value("startYaw", d.startYaw);
-            for (const auto& p : entry.at("destinations")) d.destinations.push_back(ReadVec3(p));
-            return d;
-        }
-        engine::Log::error("Level data '{}' has no Level{}; it uses a default course", path,
-                           number);
-    } catch (const std::exception& e) {
-        engine::Log::error("Level data '{}' is malformed ({}); Level{} uses a default course", path,
-                           e.what(), number);
-    }
-    return Fallback(number);
+std::string LevelData::PathFor(int number) {
+    return AssetPath(fmt::format("levels/level{:02}.json", number));
 }

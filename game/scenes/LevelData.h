@@ -1,21 +1,21 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "engine/core/Math.h"
+#include <nlohmann/json_fwd.hpp>
 
-/// What a level scene of the garage build is made of, read from a data file.
+/// The settings of a level that are not objects of its scene: its number and its countdown.
+/// The rest of a level (terrain, spawn, course, hazards, radar) is scene data in the same
+/// file, under "objects".
 struct LevelData {
     int number = 0;
     float levelTime = 120.f;
     bool timed = true;
-    engine::Vec3 start{0.f, 0.5f, 0.f};
-    float startYaw = 0.f;
-    std::vector<engine::Vec3> destinations;
 
-    /// The entry of `number` in the file at `path`. A missing or malformed file, or a level
-    /// it lacks, logs one error line and gives a default level with one destination ahead.
-    static LevelData Load(const std::string& path, int number);
-    static std::string DefaultPath();
+    /// The "level" block of a parsed level file. A missing, mistyped or out-of-range field
+    /// logs one error line naming `label` and the field and keeps its default; `errors`
+    /// counts them.
+    static LevelData Read(const nlohmann::json& document, const std::string& label, int& errors);
+    /// assets/levels/levelNN.json for level `number`.
+    static std::string PathFor(int number);
 };

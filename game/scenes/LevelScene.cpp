@@ -1,31 +1,30 @@
 #include "game/scenes/LevelScene.h"
 
-#include "engine/core/Camera.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Mask.h"
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/data/SceneFile.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiRect.h"
 #include "game/ads/NativeAdPause.h"
-#include "game/minimap/MiniMapGTA.h"
 #include "game/mission/DestinationScript.h"
 #include "game/mission/GameMenuManager.h"
 #include "game/mission/GamePlayControl.h"
-#include "game/mission/PlayerControl.h"
+#include "game/mission/LevelClear.h"
+#include "game/scenes/GameComponents.h"
 #include "game/scenes/LevelData.h"
-#include "game/scenes/LevelLook.h"
+#include "game/scenes/LevelRefusal.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/UiLayout.h"
-#include "game/scenes/VehicleTemplates.h"
 #include "game/state/SceneNames.h"
-#include "platform/vehicle/FollowCamera.h"
 
 using SceneUi::Bind;
 
 GamePlayControl* LevelScene::BuildController(engine::Scene& scene, float levelTime,
                                              bool timedLevel) {
-    SceneUi::MainCamera(scene);
-
     engine::SceneObject* controlObject = scene.createObject("GamePlayControl");
     auto* control = controlObject->addComponent<GamePlayControl>();
 
@@ -83,75 +82,66 @@ GamePlayControl* LevelScene::BuildController(engine::Scene& scene, float levelTi
 
 namespace {
 
-// The radar in the level's canvas: a round window with the map, the player's arrow and one
-// target icon that the spawn points at the current destination.
-MiniMapGTA* BuildRadar(engine::SceneObject* canvas) {
-    engine::SceneObject* window = canvas->createChild("MiniMap");
-    auto* windowRect = window->addComponent<engine::UiRect>();
-    windowRect->anchorMin = windowRect->anchorMax = {0.f, 0.f};
-    windowRect->pivot = {0.f, 0.f};
-    windowRect->anchoredPosition = {20.f, 20.f};
-    windowRect->sizeDelta = {200.f, 200.f};
-    window->addComponent<engine::Mask>();
-    engine::SceneObject* map = window->createChild("Map");
-    auto* mapRect = map->addComponent<engine::UiRect>();
-    mapRect->sizeDelta = {1000.f, 1000.f};
-    map->addComponent<engine::Image>()->sprite = engine::makeSprite("radar-map", 1000.f, 1000.f);
-    auto* radar = map->addComponent<MiniMapGTA>();
-    auto icon = [&](const char* name, const char* sprite) {
-        engine::SceneObject* o = window->createChild(name);
-        o->addComponent<engine::UiRect>()->sizeDelta = {16.f, 16.f};
-        auto* image = o->addComponent<engine::Image>();
-        image->sprite = engine::makeSprite(sprite, 16.f, 16.f);
-        return image;
-    };
-    radar->playerIcon = icon("PlayerIcon", "radar-player");
-    radar->targets.push_back({nullptr, icon("TargetIcon", "radar-target")});
-    radar->viewArea = windowRect;
-    radar->maskRect = windowRect;
-    return radar;
+bool Winnable(const engine::Scene& scene) {
+    for (const auto& root : scene.roots()) {
+        if (!root->getComponentsInChildren<DestinationScript>(true).empty()) return true;
+        if (!root->getComponentsInChildren<LevelClear>(true).empty()) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
+LevelLoadResult LevelScene::Load(engine::Scene& scene, std::string_view text,
+                                 const std::string& label) {
+    RegisterGameComponents();
+    LevelLoadResult result;
+    nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        engine::Log::error("{}: not valid level data; the level is refused", label);
+        result.errors = 1;
+        Refuse(scene);
+        return result;
+    }
+    LevelData data = LevelData::Read(document, label, result.errors);
+    result.number = data.number;
+    BuildController(scene, data.levelTime, data.timed);
+    engine::SceneFileResult objects = engine::SceneFile::loadObjects(document, label, scene);
+    result.errors += objects.errors;
+    for (const auto& root : scene.roots())
+        if (root->name() == "Canvas") UiLayout::Apply(root.get(), "Level");
+    if (!Winnable(scene)) {
+        engine::Log::error(
+            "{}: level, field 'objects': no destination and no finish zone, so it cannot be "
+            "won; the level is refused",
+            label);
+        ++result.errors;
+        Refuse(scene);
+        return result;
+    }
+    result.winnable = true;
+    return result;
+}
+
+void LevelScene::Refuse(engine::Scene& scene) {
+    scene.createObject("LevelRefusal")->addComponent<LevelRefusal>();
+}
+
 void LevelScene::Build(engine::Scene& scene) {
     int number = SceneNames::LevelNumber(scene.name()).value_or(1);
-    LevelData data = LevelData::Load(LevelData::DefaultPath(), number);
-    BuildController(scene, data.levelTime, data.timed);
-    LevelLook::Dress(scene, data);
-
-    engine::SceneObject* terrain = scene.createObject("Terrain");
-    terrain->setTag("Terrain");
-    terrain->setPosition({0.f, -1.5f, 0.f});
-    terrain->addComponent<engine::BoxCollider>(engine::Vec3(2000.f, 1.f, 2000.f));
-
-    engine::SceneObject* start = scene.createObject("PlayerStart");
-    start->setPosition(data.start);
-    start->setEulerAngles({0.f, data.startYaw, 0.f});
-
-    auto rootNamed = [&scene](std::string_view name) -> engine::SceneObject* {
-        for (const auto& root : scene.roots())
-            if (root->name() == name) return root.get();
-        return nullptr;
-    };
-    auto* follow = rootNamed("Main Camera")->addComponent<platform::FollowCamera>();
-    MiniMapGTA* radar = BuildRadar(rootNamed("Canvas"));
-
-    engine::SceneObject* spawnObject = scene.createObject("PlayerControl");
-    auto* spawn = spawnObject->addComponent<PlayerControl>();
-    spawn->playerCar = GarageVehicleTemplates();
-    spawn->playerPosition = start;
-    spawn->vehicleCamera = follow;
-    spawn->miniMap = radar;
-    UiLayout::Apply(rootNamed("Canvas"), "Level");
-
-    DestinationScript* previous = nullptr;
-    for (std::size_t i = 0; i < data.destinations.size(); ++i) {
-        engine::SceneObject* d = spawnObject->createChild("Destination" + std::to_string(i));
-        d->setPosition(data.destinations[i]);
-        d->addComponent<engine::BoxCollider>(engine::Vec3(8.f, 4.f, 8.f))->setTrigger(true);
-        auto* script = d->addComponent<DestinationScript>();
-        if (previous) previous->next = d;
-        previous = script;
+    const std::string path = LevelData::PathFor(number);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::Log::error("{} ({}): the level file could not be opened; the level is refused",
+                           path, scene.name());
+        Refuse(scene);
+        return;
     }
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string label = path + " (" + scene.name() + ")";
+    LevelLoadResult result = Load(scene, text.str(), label);
+    if (result.number != 0 && result.number != number)
+        engine::Log::error("{}: level, field 'number': {} is not this level's number; ignored",
+                           label, result.number);
 }

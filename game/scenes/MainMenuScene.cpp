@@ -1,8 +1,11 @@
 #include "game/scenes/MainMenuScene.h"
 
+#include <cctype>
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+
 #include "engine/core/Camera.h"
+#include "engine/data/SceneFile.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
@@ -10,11 +13,14 @@
 #include "game/frontend/StoreLinks.h"
 #include "game/mission/GameMenuManager.h"
 #include "game/mission/PlayerControl.h"
+#include "game/scenes/GameComponents.h"
 #include "game/scenes/GameServices.h"
+#include "game/scenes/LevelRefusal.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/UiLayout.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "game/state/SceneNames.h"
+#include "game/util/AssetPath.h"
 #include "game/util/SettingsFile.h"
 #include "platform/vehicle/FollowCamera.h"
 
@@ -118,36 +124,12 @@ void BuildMainMenuScene(engine::Scene& scene) {
 }
 
 void BuildFreeRoamScene(engine::Scene& scene) {
-    engine::SceneObject* camera = SceneUi::MainCamera(scene, {0.f, 4.f, -10.f});
-    engine::SceneObject* terrain = scene.createObject("Terrain");
-    terrain->setTag("Terrain");
-    terrain->setPosition({0.f, -1.5f, 0.f});
-    terrain->addComponent<engine::BoxCollider>(engine::Vec3(800.f, 1.f, 800.f));
-
-    // Each map differs in where the drive begins and where its scenery stands.
-    engine::Vec3 start{0.f, 0.5f, 0.f};
-    float yaw = 0.f;
-    if (scene.name() == SceneNames::Mountains) {
-        start = {-40.f, 0.5f, 25.f};
-        yaw = 90.f;
-    } else if (scene.name() == SceneNames::Valley) {
-        start = {15.f, 0.5f, -60.f};
-        yaw = 200.f;
-    }
-    engine::SceneObject* spawnPoint = scene.createObject("PlayerStart");
-    spawnPoint->setPosition(start);
-    spawnPoint->setEulerAngles({0.f, yaw, 0.f});
-    engine::SceneObject* props = scene.createObject("Props");
-    for (int i = 0; i < 8; ++i) {
-        engine::SceneObject* prop = props->createChild("Rock" + std::to_string(i + 1));
-        prop->setPosition(start + engine::Vec3(20.f * (i % 4) - 30.f, 0.f, 30.f * (i / 4) + 20.f));
-        prop->addComponent<engine::BoxCollider>(engine::Vec3(3.f, 3.f, 3.f));
-    }
-
-    // The garage's vehicle on the start point, followed by the camera; no destinations, so
-    // the drive never ends by itself.
-    auto* spawn = scene.createObject("PlayerControl")->addComponent<PlayerControl>();
-    spawn->playerCar = GarageVehicleTemplates();
-    spawn->playerPosition = spawnPoint;
-    spawn->vehicleCamera = camera->addComponent<platform::FollowCamera>();
+    // The maps are data: terrain, roads, ramps, water and props, a spawn and no mission.
+    RegisterGameComponents();
+    std::string name = scene.name();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    engine::SceneFileResult result =
+        engine::SceneFile::load(AssetPath("levels/" + name + ".json"), scene);
+    // Without its data there is nothing to drive: back to the menu (the loader said why).
+    if (!result.parsed) scene.createObject("LevelRefusal")->addComponent<LevelRefusal>();
 }

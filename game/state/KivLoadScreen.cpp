@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "game/state/SceneNames.h"
 
 engine::Ref<KivLoadScreen> KivLoadScreen::instance;
 
@@ -20,6 +21,7 @@ KivLoadScreen* KivLoadScreen::Instance() {
 }
 
 void KivLoadScreen::AbandonLoad() {
+    ++loadSerial_;
     stopAllRoutines();
     if (operation_) operation_->cancel();
     operation_.reset();
@@ -56,11 +58,16 @@ engine::Routine KivLoadScreen::LoadRoutine(std::string levelName,
     // 3. Start the target in the background, activation held back. Every load waits for
     //    ActivateScene, whatever the caller asked for.
     if (levelName.empty()) {
-        engine::Log::error("KivLoadScreen: no scene to load; staying on '{}'", customLoadScene);
+        engine::Log::error("KivLoadScreen: no scene to load; going to '{}'", SceneNames::MainMenu);
+        engine::scenes().loadScene(SceneNames::MainMenu);
         co_return;
     }
     operation_ = engine::scenes().loadSceneAsync(levelName, engine::LoadMode::Replace);
-    if (!operation_) co_return;  // unknown scene: the engine logged it; stay on the loading scene
+    if (!operation_) {
+        // The engine named the missing scene; a loading scene left up would never end.
+        engine::scenes().loadScene(SceneNames::MainMenu);
+        co_return;
+    }
     operation_->setAllowSceneActivation(false);
     _activeScene = false;
     // 4. and 5.
@@ -81,7 +88,10 @@ engine::Routine KivLoadScreen::LoadRoutine(std::string levelName,
             co_await engine::WaitFrame{};
             continue;
         }
+        const unsigned serial = loadSerial_;
         Call(OnStartWaitingEventToActivateScene);
+        // A listener that started a new load has abandoned this one, operation and all.
+        if (serial != loadSerial_) co_return;
         while (!_activeScene) co_await engine::WaitFrame{};
         operation_->setAllowSceneActivation(true);
         co_await engine::WaitFrame{};
@@ -101,7 +111,9 @@ engine::Routine KivLoadScreen::AddictiveRoutine(std::string name) {
     if (!operation_) co_return;
     for (;;) {
         if (operation_->isDone()) {
+            const unsigned serial = loadSerial_;
             Call(OnEndLoadEventAddictive);
+            if (serial != loadSerial_) co_return;  // a listener started a new load
             OnStartLoadEventAddictive.clear();
             OnEndLoadEventAddictive.clear();
             operation_.reset();

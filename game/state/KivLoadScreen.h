@@ -60,5 +60,7 @@ private:
     Listeners OnStartLoadEventAddictive;
     Listeners OnEndLoadEventAddictive;
     ListenerId nextListenerId_ = 1;
+    // Counts abandoned loads, so a routine can tell that a listener it called replaced it.
+    unsigned loadSerial_ = 0;
     std::shared_ptr<engine::SceneLoadOperation> operation_;
 };

@@ -18,6 +18,7 @@ bool FullScreenAd::canShow() const {
 void FullScreenAd::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    onScreen_ = false;
     AdNetwork::instance().takeOffScreen(this);
     // Handlers may own the caller's state; drop them once nothing can fire.
     opened_ = nullptr;
@@ -43,6 +44,7 @@ void FullScreenAd::present(std::function<void()> onEarned) {
         return;
     }
     shown_ = true;
+    onScreen_ = true;
     earned_ = std::move(onEarned);
     std::shared_ptr<FullScreenAd> self = shared_from_this();
     network.post(0, [self] {
@@ -55,6 +57,7 @@ void FullScreenAd::present(std::function<void()> onEarned) {
 void FullScreenAd::finishClose() {
     if (closing_ || destroyed_) return;
     closing_ = true;
+    onScreen_ = false;
     AdNetwork::instance().takeOffScreen(this);
     std::shared_ptr<FullScreenAd> self = shared_from_this();
     if (auto earned = earned_) earned();

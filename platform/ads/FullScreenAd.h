@@ -33,6 +33,8 @@ public:
     /// Releases the ad; no event of it is delivered afterwards and it leaves the screen.
     void destroy();
     bool isDestroyed() const { return destroyed_; }
+    /// True from a successful show until the ad has left the screen.
+    bool isOnScreen() const { return onScreen_; }
 
     void onOpened(std::function<void()> handler) { opened_ = std::move(handler); }
     void onClosed(std::function<void()> handler) { closed_ = std::move(handler); }
@@ -61,6 +63,7 @@ private:
     ResponseInfo responseInfo_;
     bool shown_ = false;
     bool closing_ = false;
+    bool onScreen_ = false;
     bool destroyed_ = false;
     std::function<void()> opened_;
     std::function<void()> closed_;

@@ -120,9 +120,9 @@ TEST(Lifecycle, FrameOrder) {
     eng.addGuiHook([&] { j.push_back("gui"); });
     eng.addFrameEndHook([&] { j.push_back("end"); });
     j.clear();
-    // Starts come after the fixed steps, so a new component's first fixed step is next frame.
+    // Due starts come before the fixed steps, so a new component steps in its first frame.
     eng.runFrame();
-    EXPECT_EQ(j, (Journal{"p.start", "p.update", "routine", "p.late", "gui", "end"}));
+    EXPECT_EQ(j, (Journal{"p.start", "p.fixed", "p.update", "routine", "p.late", "gui", "end"}));
     j.clear();
     eng.runFrame();
     EXPECT_EQ(j, (Journal{"p.fixed", "p.update", "invoke", "routine", "p.late", "gui", "end"}));
@@ -140,7 +140,7 @@ TEST(Lifecycle, OnlyOverriddenFrameHooksAreCalled) {
     eng.runFrames(5);
     EXPECT_EQ(calls.update, 10);  // UpdateOnly and InheritsUpdate
     EXPECT_EQ(calls.late, 5);
-    EXPECT_EQ(calls.fixed, 4);  // registered at start, after the first frame's fixed step
+    EXPECT_EQ(calls.fixed, 5);  // registered at start, before the first frame's fixed step
     EXPECT_EQ(n->starts, 1);
     // The registration masks themselves, for the hooks a call count cannot see.
     EXPECT_EQ(u->engineState().callbacks, Component::kUpdate);
@@ -171,7 +171,7 @@ TEST(Lifecycle, ComponentAddedAtRunTimeIsCreatedAtOnceAndStartsNextFrame) {
     EXPECT_EQ(j, (Journal{"spawn", "n.create", "n.enable", "spawned"}));
     j.clear();
     eng.runFrame();
-    EXPECT_EQ(j, (Journal{"n.start", "n.update", "n.late"}));
+    EXPECT_EQ(j, (Journal{"n.start", "n.fixed", "n.update", "n.late"}));
 }
 
 TEST(Lifecycle, InstantiateCreatesTheWholeTemplateBeforeEnabling) {
@@ -303,7 +303,7 @@ TEST(Activation, DisabledComponentStartsOnlyWhenEnabled) {
     j.clear();
     p->setEnabled(true);
     eng.runFrame();
-    EXPECT_EQ(j, (Journal{"p.enable", "p.start", "p.update", "p.late"}));
+    EXPECT_EQ(j, (Journal{"p.enable", "p.start", "p.fixed", "p.update", "p.late"}));
 }
 
 TEST(Activation, DeactivationEndsRoutinesForGood) {

@@ -49,8 +49,10 @@ public:
         journal.push_back(name + "0");
         if (mode == 0)
             co_await WaitFrame{};
-        else
+        else if (mode == 1)
             co_await WaitSeconds{0.f};
+        else
+            co_await WaitUntil{[] { return true; }};
         journal.push_back(name + "1");
     }
     Routine StopsItself(bool all) {
@@ -136,8 +138,22 @@ TEST_F(RoutineTest, DueRoutinesResumeInTheOrderTheyWereScheduled) {
     r->startRoutine(r->Named("a", 1));
     r->startRoutine(r->Named("b", 0));
     r->startRoutine(r->Named("c", 1));
+    r->startRoutine(r->Named("d", 2));
+    r->startRoutine(r->Named("e", 0));
     eng.runFrame();
-    EXPECT_EQ(r->journal, (std::vector<std::string>{"a0", "b0", "c0", "a1", "b1", "c1"}));
+    EXPECT_EQ(r->journal, (std::vector<std::string>{"a0", "b0", "c0", "d0", "e0", "a1", "b1", "c1",
+                                                    "d1", "e1"}));
+}
+
+TEST_F(RoutineTest, AFinishedRoutinesIdNeverNamesALaterOne) {
+    RoutineId first = r->startRoutine(r->Frames(1));
+    eng.runFrames(2);
+    ASSERT_FALSE(eng.scheduler().isRunning(first));
+    RoutineId second = r->startRoutine(r->Frames(5));  // takes the freed slot
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(eng.scheduler().isRunning(first));
+    r->stopRoutine(first);  // a stale id stops nothing
+    EXPECT_TRUE(eng.scheduler().isRunning(second));
 }
 
 TEST_F(RoutineTest, StopOneOrAll) {

@@ -215,6 +215,54 @@ TEST_F(AdsManagerTest, InterstitialFreezesTimeUntilItCloses) {
     }
 }
 
+TEST_F(AdsManagerTest, LoadWhileItsAdIsOnScreenWaitsUntilItCloses) {
+    struct Case {
+        const char* name;
+        AdFormat format;
+        std::function<void(AdsManager&)> show;
+        const char* closedLine;
+    };
+    const Case cases[] = {
+        {"interstitial", AdFormat::Interstitial, [](AdsManager& s) { s.showInterstitial(); },
+         "Interstitial ad full screen content closed."},
+        {"rewarded", AdFormat::Rewarded, [](AdsManager& s) { s.watchRewarded(); },
+         "Rewarded Ad full screen content closed."},
+        {"rewarded interstitial", AdFormat::RewardedInterstitial,
+         [](AdsManager& s) { s.ShowRewardedInterstitialAd(); },
+         "Rewarded interstitial ad full screen content closed."},
+        {"app open", AdFormat::AppOpen, [](AdsManager& s) { s.ShowAppOpenAd(); },
+         "App open ad full screen content closed."},
+    };
+    network.consentConfig().formAvailable = false;
+    AdsManager* service = readyService();
+    service->CreateAndLoadRewardedAd();
+    eng.runFrame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng.time().setTimeScale(1.f);
+        c.show(*service);
+        eng.runFrame();
+        ASSERT_TRUE(network.onScreen());
+        const int loadsBefore = network.record().loadCount(c.format);
+        // A second start of the SDK's loads (a binding calling InitQuorbel again) and a
+        // direct reload of the format while its ad is up.
+        service->InitQuorbel();
+        service->CreateAndLoadRewardedAd();
+        eng.runFrames(30);
+        ASSERT_TRUE(network.onScreen()) << "the shown ad was not destroyed";
+        EXPECT_EQ(network.record().loadCount(c.format), loadsBefore);
+
+        log.clear();
+        network.closeFullScreen();
+        eng.runFrames(2);
+        EXPECT_TRUE(log.contains(c.closedLine));
+        EXPECT_FALSE(service->ShowingInterstitial);
+        EXPECT_EQ(eng.time().timeScale(), 1.f);
+        EXPECT_EQ(network.record().loadCount(c.format), loadsBefore + 1)
+            << "the close handler loads the next one";
+    }
+}
+
 TEST_F(AdsManagerTest, FailedToOpenReleasesTheFlagAndReloads) {
     struct Case {
         const char* name;

@@ -1,8 +1,11 @@
 #include "game/frontend/MainMenuManager.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/Engine.h"
@@ -126,6 +129,9 @@ TEST_F(MainMenuManagerTest, ChangeCarWrapsAndLocks) {
         {1, {-7}, 5, "COMPLETE LEVEL 10 TO UNLOCK THIS VEHICLE", true},
         {1, {INT_MAX}, 1, "", false},
         {1, {INT_MIN}, 5, "COMPLETE LEVEL 10 TO UNLOCK THIS VEHICLE", true},
+        // A damaged count below 1 counts as 1.
+        {-4, {1, -1}, 1, "COMPLETE LEVEL 1 TO UNLOCK THIS VEHICLE", false},
+        {INT_MIN, {5}, 1, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "cars " << c.unlockedCars << ", " << c.steps.size()
@@ -244,6 +250,8 @@ TEST_F(MainMenuManagerTest, StoreLinksOpenOnlyWebAddressesWithoutAClick) {
 }
 
 TEST(StoreLinksTest, ReadsTheStoreSectionAndReportsWhatIsMissing) {
+    // A folder where the file should be: it opens, but every read fails.
+    static const char* const kFolder = "(a folder)";
     struct Case {
         const char* content;  // null: no file
         std::string moreApps;
@@ -260,19 +268,54 @@ TEST(StoreLinksTest, ReadsTheStoreSectionAndReportsWhatIsMissing) {
         {R"({"store": {"moreApps": )", "", "", 1},
         {"[1, 2]", "", "", 1},
         {nullptr, "", "", 1},
+        {kFolder, "", "", 1},
     };
     const std::string path = ::testing::TempDir() + "store_links_settings.json";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content ? c.content : "(no file)");
-        std::remove(path.c_str());
-        if (c.content) std::ofstream(path) << c.content;
+        std::filesystem::remove_all(path);
+        if (c.content == kFolder)
+            std::filesystem::create_directory(path);
+        else if (c.content)
+            std::ofstream(path) << c.content;
         engine::LogCapture log;
         StoreLinks links = StoreLinks::Load(path);
         EXPECT_EQ(links.moreApps, c.moreApps);
         EXPECT_EQ(links.rateUs, c.rateUs);
         EXPECT_EQ(log.errorCount(), c.errors);
     }
-    std::remove(path.c_str());
+    std::filesystem::remove_all(path);
+}
+
+TEST(MainMenuStoredProgressTest, OneUnreadableRowKeepsTheClearedLevels) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "menu-store-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    engine::EngineSettings settings;
+    settings.preferencesPath = dir / "prefs.sqlite";
+    {
+        engine::Engine first(settings);
+        first.preferences().setInt(PrefKeys::levelscleared, 13);
+        first.preferences().setInt(PrefKeys::UnlockedLevels, 13);
+    }
+    // A value no 32-bit reader can take, as another build might have left it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(settings.preferencesPath.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "INSERT INTO prefs VALUES('Cash', 5000000000)", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+
+    engine::LogCapture log;
+    engine::Engine eng(settings);
+    eng.scenes().setBuild(menutest::Build("MainMenu", BuildMainMenuScene));
+    eng.scenes().openNow("MainMenu");
+    eng.runFrame();
+    auto* menu = eng.findFirst<MainMenuManager>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->CurrentLevel(), 13) << "the player goes on at the level reached";
+    EXPECT_EQ(log.errorCount(), 1);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

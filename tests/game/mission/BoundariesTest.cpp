@@ -30,14 +30,15 @@ protected:
     testsupport::TestVehicle car;
 };
 
-TEST_F(Edge, CrossingStopsTheCarAndCameraButNotTheRun) {
+TEST_F(Edge, CrossingStopsTheCarAndCameraAndEndsTheRunThreeSecondsLater) {
     auto* cam = addCamera();
     car.drive(Vec3(0, 0, 20));
     eng.runSeconds(2.0);
     EXPECT_FALSE(cam->enabled());
     EXPECT_FALSE(car.controller->enabled());
-    eng.runSeconds(4.0);  // the delayed call has run by now
     EXPECT_FALSE(GamePlayControl::gameOver);
+    eng.runSeconds(4.0);  // the delayed call has run by now
+    EXPECT_TRUE(GamePlayControl::gameOver);
 }
 
 TEST_F(Edge, MissingCameraIsLoggedAndTheCarStillStops) {

@@ -4,6 +4,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/ui/Image.h"
 #include "game/mission/CarHealthManager.h"
+#include "game/mission/GamePlayControl.h"
 #include "support/VehicleFixture.h"
 
 using namespace engine;
@@ -13,6 +14,7 @@ namespace {
 class Health : public ::testing::Test {
 protected:
     void SetUp() override {
+        GamePlayControl::gameOver = false;
         bar = eng.createObject("Bar")->addComponent<Image>();
         bar->object()->setLocalScale(Vec3(1, 0.5f, 2));
         car = testsupport::makeVehicle(eng, Vec3(0.f));
@@ -62,8 +64,11 @@ TEST_F(Health, BarShrinksAndTurnsRedBelowHalfAndHealthStopsAtZero) {
     EXPECT_EQ(health->Health(), 40);
     EXPECT_EQ(bar->color, Color::red());
     EXPECT_EQ(bar->object()->localScale(), Vec3(0.4f, 0.5f, 2.f));
-    for (int i = 0; i < 5; ++i) hitBy(enemy, 16.f);
+    for (int i = 0; i < 2; ++i) hitBy(enemy, 16.f);
+    EXPECT_FALSE(GamePlayControl::gameOver);
+    for (int i = 0; i < 3; ++i) hitBy(enemy, 16.f);
     EXPECT_EQ(health->Health(), 0);
+    EXPECT_TRUE(GamePlayControl::gameOver) << "a health of 0 ends the run";
     EXPECT_EQ(bar->object()->localScale().x, 0.f);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -45,9 +46,32 @@ TEST(GamePlayControlFormat, CountdownText) {
         float seconds;
         const char* text;
     };
+    const float inf = std::numeric_limits<float>::infinity();
+    // Past the longest countdown (a day) the text stays at it; nothing casts out of range.
     for (Case c : {Case{125.7f, "02:05"}, Case{59.99f, "00:59"}, Case{0.f, "00:00"},
-                   Case{6000.f, "100:00"}, Case{61.f, "01:01"}})
+                   Case{6000.f, "100:00"}, Case{61.f, "01:01"}, Case{86400.f, "1440:00"},
+                   Case{5e20f, "1440:00"}, Case{std::numeric_limits<float>::max(), "1440:00"},
+                   Case{inf, "1440:00"}, Case{-inf, "00:00"}, Case{-5e20f, "00:00"},
+                   Case{std::numeric_limits<float>::quiet_NaN(), "00:00"}})
         EXPECT_EQ(GamePlayControl::FormatTime(c.seconds), c.text) << c.seconds;
+}
+
+TEST_F(GamePlayControlTest, OverlongLevelTimeCountsDownFromADay) {
+    for (float levelTime : {5e20f, std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(levelTime);
+        log.clear();
+        GamePlayControl::gameOver = false;
+        GamePlayControl* c = open("Level2", levelTime);
+        eng.runSeconds(1.5);
+        EXPECT_EQ(c->timer->text, "1439:58") << "the countdown runs";
+        EXPECT_LT(c->levelTime, GamePlayControl::kLongestLevelTime);
+        EXPECT_EQ(log.errorCount(), 1);
+        // And it ends when the time is up.
+        c->levelTime = 0.5f;
+        eng.runSeconds(1.0);
+        EXPECT_TRUE(GamePlayControl::gameOver);
+        EXPECT_EQ(c->timer->text, "00:00");
+    }
 }
 
 TEST_F(GamePlayControlTest, CreationUnfreezesAndStartResetsFlags) {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "game/mission/DestinationChainFixture.h"
 #include "game/mission/GamePlayControl.h"
+#include "game/scenes/GarageBuild.h"
 #include "game/state/PrefKeys.h"
 
 namespace {
@@ -32,14 +34,17 @@ TEST_F(PlayerControlTest, SpawnsTheStoredVehicleAtTheStartPoint) {
         std::string spawned;
         bool logged;
     };
+    // kNever: the key was never stored (a first start that skipped the garage).
+    constexpr int kNever = INT_MIN;
     for (const Case& c : std::vector<Case>{{3, "Car3", false},
                                            {5, "Car5", false},
+                                           {kNever, "Car1", false},
                                            {0, "Car1", true},
                                            {6, "Car1", true},
                                            {-2, "Car1", true}}) {
         engine::Engine local;
         engine::LogCapture log;
-        local.preferences().setInt(PrefKeys::Car, c.stored);
+        if (c.stored != kNever) local.preferences().setInt(PrefKeys::Car, c.stored);
         auto chain = testsupport::makeDestinationChain(local, 1, fiveCars());
         engine::SceneObject* start = local.findObject("StartPoint");
         start->setPosition({5, 1, -3});
@@ -58,6 +63,19 @@ TEST_F(PlayerControlTest, SpawnsTheStoredVehicleAtTheStartPoint) {
         EXPECT_EQ(log.containsError(line), c.logged) << c.stored;
         EXPECT_EQ(log.errorCount(), c.logged ? 1 : 0) << c.stored;
     }
+}
+
+TEST_F(PlayerControlTest, FirstStartInAShippedLevelSpawnsVehicleOneQuietly) {
+    engine::LogCapture log;
+    eng.scenes().setBuild(GarageBuild());
+    eng.scenes().openNow("Level1");
+    eng.runFrames(2);
+    auto* spawn = eng.findFirst<PlayerControl>();
+    ASSERT_NE(spawn, nullptr);
+    ASSERT_NE(spawn->spawnedCar(), nullptr);
+    EXPECT_EQ(spawn->spawnedCar()->name(), spawn->playerCar.front().name);
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.text.find("Stored Car"), std::string::npos) << line.text;
 }
 
 TEST_F(PlayerControlTest, NoDestinationsEmptiesTheRadar) {

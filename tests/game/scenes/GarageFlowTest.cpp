@@ -180,4 +180,35 @@ TEST_F(GarageFlowTest, DrivingThroughTheDestinationsClearsTheLevel) {
     EXPECT_TRUE(press("LevelClearPanel/NextButton"));
 }
 
+TEST_F(GarageFlowTest, NextAfterTheLastLevelGoesBackToTheMainMenu) {
+    openLevelWithService("Level29");
+    clearLevel();
+    log.clear();
+    ASSERT_TRUE(press("LevelClearPanel/NextButton"));
+    eng.runFrame();
+    EXPECT_EQ(active(), "LoadScreen");
+    ASSERT_TRUE(runUntilActive("MainMenu", 30)) << "the loader gives up on a scene it lacks";
+    ASSERT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(
+        log.containsError("Scene 'Level30' couldn't be loaded because it is not in the build"));
+    if (network.onScreen()) network.closeFullScreen();
+    eng.runFrames(5);
+    EXPECT_EQ(active(), "MainMenu");
+    EXPECT_EQ(eng.time().timeScale(), 1.f);
+}
+
+TEST_F(GarageFlowTest, SecondSdkStartUnderTheLoadingInterstitialStillReachesTheLevel) {
+    openLevelWithService("Level2");
+    ASSERT_TRUE(press("GameplayPanel/PauseButton"));
+    ASSERT_TRUE(press("PausePanel/RestartButton"));
+    for (int i = 0; i < 60 && !network.onScreen(); ++i) eng.runFrame();
+    ASSERT_TRUE(network.onScreen());
+    AdsManager::instance->InitQuorbel();
+    eng.runFrames(10);
+    ASSERT_TRUE(network.onScreen());
+    network.closeFullScreen();
+    EXPECT_TRUE(runUntilActive("Level2", 400)) << "the closed interstitial unfroze the game";
+    EXPECT_EQ(eng.time().timeScale(), 1.f);
+}
+
 }  // namespace

@@ -14,13 +14,13 @@ class KivLoadScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng.scenes().setBuild({
-            {"Menu", nullptr, 1},
+            {"MainMenu", nullptr, 1},
             {"LoadScreen", nullptr, 1},
             {"OtherLoad", nullptr, 1},
             {"Target", [](engine::Scene& s) { s.createObject("TargetRoot"); }, 90},
             {"Quick", nullptr, 2},
         });
-        eng.scenes().openNow("Menu");
+        eng.scenes().openNow("MainMenu");
         loader = KivLoadScreen::Instance();
     }
 
@@ -129,14 +129,53 @@ TEST_F(KivLoadScreenTest, SecondLoadAbandonsTheWaitingTarget) {
     EXPECT_NE(eng.findObject("TargetRoot"), nullptr);
 }
 
-TEST_F(KivLoadScreenTest, MissingOrUnknownTargetLogsOnceAndStaysOnLoadingScene) {
+TEST_F(KivLoadScreenTest, MissingOrUnknownTargetLogsOnceAndGoesToTheMainMenu) {
     for (const std::string name : {"", "Level30"}) {
         log.clear();
+        eng.scenes().openNow("Quick");
         loader->LoadLevel(name, "LoadScreen");
-        eng.runFrames(10);
+        eng.runFrame();
         EXPECT_EQ(active(), "LoadScreen");
-        EXPECT_EQ(log.errorCount(), 1) << "target '" << name << "'";
-        EXPECT_EQ(loader->Progress, 0);
+        eng.runFrames(10);
+        EXPECT_EQ(active(), "MainMenu") << "target '" << name << "'";
+        ASSERT_EQ(log.errorCount(), 1) << "target '" << name << "'";
+        if (!name.empty()) {
+            EXPECT_NE(log.lines().back().text.find(name), std::string::npos);
+        }
+        EXPECT_EQ(loader->CurrentOperation(), nullptr);
+    }
+}
+
+TEST_F(KivLoadScreenTest, WaitingListenerThatStartsANewLoadAbandonsTheOldOneSafely) {
+    // The activation request is already pending when the listener replaces the load, so the
+    // old routine would go on to release a target it no longer holds.
+    for (bool additive : {false, true}) {
+        SCOPED_TRACE(additive ? "additive" : "single");
+        eng.scenes().openNow("MainMenu");
+        loader->LoadLevel("Target", "LoadScreen");
+        eng.runFrames(5);
+        loader->ActivateScene();
+        int calls = 0;
+        loader->AddOnStartWaitingEventToActivateScene([&] {
+            ++calls;
+            if (additive)
+                loader->LoadLevelAddictive("Quick");
+            else
+                loader->LoadLevel("Quick", "OtherLoad");
+        });
+        eng.runFrames(120);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(eng.findObject("TargetRoot"), nullptr) << "the abandoned target never opens";
+        if (additive) {
+            EXPECT_EQ(active(), "LoadScreen");
+            EXPECT_EQ(eng.scenes().openScenes().size(), 2u);
+        } else {
+            EXPECT_EQ(active(), "OtherLoad") << "the new load waits for its own request";
+            loader->ActivateScene();
+            eng.runFrames(3);
+            EXPECT_EQ(active(), "Quick");
+        }
+        EXPECT_EQ(log.errorCount(), 0);
     }
 }
 
@@ -151,7 +190,7 @@ TEST_F(KivLoadScreenTest, AdditiveLoadCallsItsListenersAndKeepsOpenScenes) {
         eng.runFrame();
         seen.push_back(loader->Progress);
     }
-    EXPECT_EQ(events, (std::vector<std::string>{"start", "end:Menu"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "end:MainMenu"}));
     EXPECT_EQ(eng.scenes().openScenes().size(), 2u);
     // Two slices: 0.45 then 0.9, shown without the division by 0.9.
     EXPECT_NE(std::find(seen.begin(), seen.end(), 45), seen.end());

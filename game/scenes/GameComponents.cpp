@@ -1,0 +1,153 @@
+#include "game/scenes/GameComponents.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/minimap/MiniMapGTA.h"
+#include "game/mission/Boundaries.h"
+#include "game/mission/CarHealthManager.h"
+#include "game/mission/CheckPointSoundEffect.h"
+#include "game/mission/CheckPoints.h"
+#include "game/mission/CheckPointsControl.h"
+#include "game/mission/Checkpoint.h"
+#include "game/mission/DestinationScript.h"
+#include "game/mission/FireworkScript.h"
+#include "game/mission/LevelClear.h"
+#include "game/mission/PlayerControl.h"
+#include "game/mission/Ring.h"
+#include "game/mission/Sink.h"
+#include "game/mission/TriggerGameOver.h"
+#include "game/mission/WheelTriggers.h"
+#include "game/scenes/VehicleTemplates.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/FollowCamera.h"
+
+using engine::FieldType;
+using engine::FieldValue;
+
+namespace {
+
+/// A material named after its colour, as the gates' green and red ones are.
+template <typename T>
+void materialField(engine::ComponentSpecBuilder<T>& b, std::string name,
+                   engine::MaterialPtr T::*member) {
+    b.property(name, FieldType::Colour, [member, name](T& c, const FieldValue& v) {
+        c.*member = engine::makeMaterial(name, v.color);
+        return std::string();
+    });
+}
+
+/// A sound by name; the game's clips are stand-ins one second long.
+template <typename T>
+std::string setClips(T& c, const FieldValue& v, std::vector<engine::AudioClipPtr> T::*member) {
+    (c.*member).clear();
+    if (!v.text.empty()) (c.*member).push_back(engine::makeClip(v.text, 1.f));
+    return std::string();
+}
+
+void Register(engine::ComponentRegistry& r) {
+    r.add<engine::SpriteRenderer>("SpriteRenderer")
+        .property("sprite", FieldType::String,
+                  [](engine::SpriteRenderer& s, const FieldValue& v) {
+                      s.sprite = engine::makeSprite(v.text);
+                      return std::string();
+                  })
+        .field("color", &engine::SpriteRenderer::color);
+
+    r.add<PlayerControl>("PlayerControl")
+        .property("playerCar", FieldType::String,
+                  [](PlayerControl& p, const FieldValue& v) {
+                      // The vehicle templates are built in code; the scene names the set.
+                      if (v.text != "garage") return "unknown vehicle set '" + v.text + "'";
+                      p.playerCar = GarageVehicleTemplates();
+                      return std::string();
+                  })
+        .field("playerPosition", &PlayerControl::playerPosition)
+        .field("vehicleCamera", &PlayerControl::vehicleCamera, "FollowCamera")
+        .field("miniMap", &PlayerControl::miniMap, "MiniMapGTA");
+    r.add<DestinationScript>("DestinationScript").field("next", &DestinationScript::next);
+    r.add<FireworkScript>("FireworkScript")
+        .property("sound", FieldType::String, [](FireworkScript& f, const FieldValue& v) {
+            return setClips(f, v, &FireworkScript::sound);
+        });
+
+    r.add<MiniMapGTA>("MiniMapGTA")
+        .field("playerIcon", &MiniMapGTA::playerIcon, "Image")
+        .field("dummyIcon", &MiniMapGTA::dummyIcon, "Image")
+        .field("viewArea", &MiniMapGTA::viewArea, "UiRect")
+        .field("maskRect", &MiniMapGTA::maskRect, "UiRect")
+        .property("targets", FieldType::ObjectList,
+                  [](MiniMapGTA& m, const FieldValue& v) {
+                      // Each entry names a target's icon; the spawn sets what it follows.
+                      m.targets.clear();
+                      for (engine::SceneObject* o : v.objects) {
+                          auto* icon = o ? o->getComponent<engine::Image>() : nullptr;
+                          if (!icon) return std::string("every target icon needs an Image");
+                          m.targets.push_back({nullptr, icon});
+                      }
+                      return std::string();
+                  })
+        .field("terrainScale", &MiniMapGTA::terrainScale)
+        .field("cirularView", &MiniMapGTA::cirularView)
+        .field("invertX_Axis", &MiniMapGTA::invertX_Axis)
+        .field("invertY_Axis", &MiniMapGTA::invertY_Axis);
+
+    auto course = r.add<CheckPoints>("CheckPoints");
+    course.field("checkPoints", &CheckPoints::checkPoints);
+    materialField(course, "greenMaterial", &CheckPoints::greenMaterial);
+    materialField(course, "RedMaterial", &CheckPoints::RedMaterial);
+    course.field("levelClear", &CheckPoints::levelClear)
+        .field("checkPointsIcons", &CheckPoints::checkPointsIcons);
+    r.add<Checkpoint>("Checkpoint")
+        .field("LastCheckPoint", &Checkpoint::LastCheckPoint)
+        .field("ActiveLevelClear", &Checkpoint::ActiveLevelClear);
+    r.add<CheckPointSoundEffect>("CheckPointSoundEffect")
+        .property("checkPointSound", FieldType::String,
+                  [](CheckPointSoundEffect& s, const FieldValue& v) {
+                      s.checkPointSound = engine::makeClip(v.text, 1.f);
+                      return std::string();
+                  });
+    r.add<CheckPointsControl>("CheckPointsControl")
+        .field("airplaneLevel", &CheckPointsControl::airplaneLevel);
+    r.add<Ring>("Ring").property(
+        "clearSFX", FieldType::String,
+        [](Ring& ring, const FieldValue& v) { return setClips(ring, v, &Ring::clearSFX); });
+
+    r.add<LevelClear>("LevelClear")
+        .field("parkingImage", &LevelClear::parkingImage)
+        .field("blackImage", &LevelClear::blackImage)
+        .field("nextCheckPointTrue", &LevelClear::nextCheckPointTrue)
+        .field("oneWay", &LevelClear::oneWay)
+        .field("checkPointObject", &LevelClear::checkPointObject)
+        .field("pickUpPatient", &LevelClear::pickUpPatient)
+        .field("ambulanceMission", &LevelClear::ambulanceMission)
+        .field("rescueMission", &LevelClear::rescueMission)
+        .field("sittingBackObject", &LevelClear::sittingBackObject);
+    r.add<TriggerGameOver>("TriggerGameOver");
+    r.add<Boundaries>("Boundaries");
+    r.add<CarHealthManager>("CarHealthManager")
+        .field("maxDamage", &CarHealthManager::maxDamage, 0, 1000)
+        .field("healthBar", &CarHealthManager::healthBar, "Image");
+    r.add<WheelTriggers>("WheelTriggers")
+        .field("dustParticles", &WheelTriggers::dustParticles)
+        .field("waterParticles", &WheelTriggers::waterParticles)
+        .field("leftWheel", &WheelTriggers::leftWheel)
+        .field("rightWheel", &WheelTriggers::rightWheel);
+    r.add<Sink>("Sink");
+
+    r.add<platform::FollowCamera>("FollowCamera")
+        .field("playerCar", &platform::FollowCamera::playerCar)
+        .field("distance", &platform::FollowCamera::distance, 0.0, 1000.0)
+        .field("height", &platform::FollowCamera::height, -1000.0, 1000.0);
+    r.add<platform::CarController>("CarController");
+}
+
+}  // namespace
+
+void RegisterGameComponents() {
+    static const bool registered = [] {
+        Register(engine::ComponentRegistry::global());
+        return true;
+    }();
+    (void)registered;
+}

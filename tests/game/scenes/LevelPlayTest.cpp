@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/ui/Button.h"
+#include "game/ads/AdsFixture.h"
+#include "game/mission/CarHealthManager.h"
+#include "game/mission/Checkpoint.h"
+#include "game/mission/DestinationScript.h"
+#include "game/mission/GamePlayControl.h"
+#include "game/mission/LevelClear.h"
+#include "game/mission/PlayerControl.h"
+#include "game/mission/TriggerGameOver.h"
+#include "game/scenes/GarageBuild.h"
+#include "game/state/PrefKeys.h"
+#include "game/state/SceneNames.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/FollowCamera.h"
+
+namespace {
+
+/// The real garage build from "MainMenu": the menus, the level files, the spawned car.
+class LevelPlay : public AdsFixture {
+protected:
+    LevelPlay() {
+        GamePlayControl::levelClear = GamePlayControl::gameOver = false;
+        eng.scenes().setBuild(GarageBuild());
+    }
+
+    std::string active() { return eng.scenes().activeScene().name(); }
+
+    /// Runs frames until `name` is active, closing any interstitial as a player would.
+    bool runUntilActive(const std::string& name, int limit = 3000) {
+        for (int i = 0; i < limit && active() != name; ++i) {
+            if (network.onScreen()) network.closeFullScreen();
+            eng.runFrame();
+        }
+        return active() == name;
+    }
+
+    engine::Button* button(const std::string& path) {
+        engine::SceneObject* canvas = eng.findObject("Canvas");
+        engine::SceneObject* o = canvas ? canvas->find(path) : nullptr;
+        return o ? o->getComponent<engine::Button>() : nullptr;
+    }
+    bool press(const std::string& path) {
+        engine::Button* b = button(path);
+        return b && b->click();
+    }
+
+    /// From the main menu to level `k`, through the level list and the garage.
+    void startFromMainMenu(int k, int unlockedCars = 1) {
+        eng.preferences().setInt(PrefKeys::UnlockedLevels, k);
+        eng.preferences().setInt(PrefKeys::UnlockedCars, unlockedCars);
+        eng.preferences().setInt(PrefKeys::Car, 1);
+        eng.scenes().openNow(SceneNames::MainMenu);
+        makeService();
+        eng.runFrames(3);
+        ASSERT_TRUE(press("MainPanel/PlayButton"));
+        ASSERT_TRUE(press("LevelsPanel/Levels/Level" + std::to_string(k) + "/Button"));
+        ASSERT_TRUE(press("LevelsPanel/GarageButton"));
+        ASSERT_TRUE(press("CarPanel/SelectButton"));
+        ASSERT_TRUE(press("LevelsPanel/StartButton"));
+        ASSERT_TRUE(runUntilActive(SceneNames::Level(k)));
+        eng.runFrames(3);
+    }
+
+    engine::SceneObject* car() {
+        auto* spawn = eng.findFirst<PlayerControl>();
+        return spawn ? spawn->spawnedCar() : nullptr;
+    }
+
+    /// Takes the car to `point` and leaves it standing there. It teleports until the
+    /// driving autopilot lands; switching to it is this one line.
+    void driveTo(const engine::Vec3& point) {
+        engine::SceneObject* c = car();
+        c->setPosition(point);
+        if (auto* body = c->getComponent<engine::RigidBody>()) body->setVelocity({0.f, 0.f, 0.f});
+    }
+
+    /// Where the level wants the car next, read from the live scene: a finish zone that is
+    /// showing, else the gate that accepts now, else the current destination.
+    const engine::SceneObject* nextObjective() {
+        for (LevelClear* zone : eng.findAll<LevelClear>())
+            if (zone->object()->activeInHierarchy()) return zone->object();
+        for (Checkpoint* gate : eng.findAll<Checkpoint>())
+            if (gate->clearCheckPoint && gate->object()->activeInHierarchy() &&
+                gate->getComponent<engine::Collider>())
+                return gate->object();
+        for (DestinationScript* d : eng.findAll<DestinationScript>())
+            if (d->object()->activeInHierarchy() && !d->object()->destroyPending())
+                return d->object();
+        return nullptr;
+    }
+
+    /// Drives through the objectives in order until the level is cleared.
+    void clearByDriving() {
+        for (int visits = 0; visits < 40 && !GamePlayControl::levelClear; ++visits) {
+            const engine::SceneObject* target = nextObjective();
+            ASSERT_TRUE(target) << "nothing left to drive to in " << active();
+            const bool zone = target->getComponent<LevelClear>() != nullptr;
+            driveTo(target->position());
+            // A zone fills in about a second, and an intermediate one blacks out for 2 s.
+            eng.runSeconds(zone ? 3.5 : 0.3);
+        }
+        EXPECT_TRUE(GamePlayControl::levelClear);
+        eng.runSeconds(0.5);
+    }
+};
+
+class EveryLevel : public LevelPlay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryLevel, LoadsWithoutAnErrorLineAndIsClearedByDriving) {
+    const int k = GetParam();
+    startFromMainMenu(k);
+    ASSERT_TRUE(car());
+    EXPECT_TRUE(eng.findObject("MyRCCMainCamera"));
+    clearByDriving();
+    EXPECT_TRUE(log.contains("LevelClear"));
+    EXPECT_TRUE(button("LevelClearPanel/NextButton")->canBeClicked());
+    EXPECT_EQ(eng.preferences().getInt(PrefKeys::UnlockedLevels), k + 1);
+    for (const engine::LogLine& line : log.lines())
+        if (line.level == engine::LogLevel::Error) {
+            ADD_FAILURE() << line.text;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Garage, EveryLevel, ::testing::Range(1, SceneNames::kLevelCount + 1),
+                         [](const auto& p) { return "Level" + std::to_string(p.param); });
+
+struct Unlock {
+    int level;
+    int carsBefore;
+};
+
+class CarUnlock : public LevelPlay, public ::testing::WithParamInterface<Unlock> {};
+
+TEST_P(CarUnlock, TheNextVehicleCanBeChosenInTheGarage) {
+    const Unlock u = GetParam();
+    startFromMainMenu(u.level, u.carsBefore);
+    clearByDriving();
+    ASSERT_TRUE(press("LevelClearPanel/MainMenuButton"));
+    ASSERT_TRUE(runUntilActive(SceneNames::MainMenu));
+    eng.runFrames(2);
+    ASSERT_TRUE(press("MainPanel/PlayButton"));
+    ASSERT_TRUE(press("LevelsPanel/GarageButton"));
+    for (int n = 1; n <= u.carsBefore; ++n) ASSERT_TRUE(press("CarPanel/NextButton"));
+    EXPECT_EQ(eng.preferences().getInt(PrefKeys::Car), u.carsBefore + 1);
+    EXPECT_TRUE(button("CarPanel/SelectButton")->canBeClicked());
+    ASSERT_TRUE(press("CarPanel/NextButton"));
+    if (u.carsBefore + 2 <= 5) {
+        EXPECT_FALSE(button("CarPanel/SelectButton")->canBeClicked());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Garage, CarUnlock,
+                         ::testing::Values(Unlock{1, 1}, Unlock{3, 2}, Unlock{7, 3}, Unlock{10, 4}),
+                         [](const auto& p) { return "Level" + std::to_string(p.param.level); });
+
+TEST_F(LevelPlay, LostWhenTheCountdownRunsOut) {
+    startFromMainMenu(1);
+    eng.runSeconds(60.0);
+    EXPECT_FALSE(GamePlayControl::gameOver);
+    eng.runSeconds(10.0);  // Level1 gives 62 s
+    EXPECT_TRUE(GamePlayControl::gameOver);
+    EXPECT_TRUE(button("GameOverPanel/RestartButton")->canBeClicked());
+}
+
+TEST_F(LevelPlay, LostWhenTheCarCrossesABoundary) {
+    startFromMainMenu(2);
+    engine::SceneObject* edge = eng.findObject("BoundaryEast");
+    ASSERT_TRUE(edge);
+    driveTo(edge->position());
+    eng.runSeconds(2.0);
+    EXPECT_FALSE(GamePlayControl::gameOver) << "the boundary waits 3 s";
+    EXPECT_FALSE(
+        eng.findObject("MyRCCMainCamera")->getComponent<platform::FollowCamera>()->enabled());
+    EXPECT_FALSE(car()->getComponent<platform::CarController>()->enabled());
+    eng.runSeconds(1.5);
+    EXPECT_TRUE(GamePlayControl::gameOver);
+    EXPECT_TRUE(button("GameOverPanel/MainMenuButton")->canBeClicked());
+}
+
+/// Runs the car into `target` from `run` metres away at `speed`, then backs it off.
+void Ram(LevelPlay& play, engine::Engine& eng, engine::SceneObject* car,
+         const engine::SceneObject* target, float speed) {
+    (void)play;
+    const engine::Vec3 at = target->position();
+    car->setPosition(at - engine::Vec3(0.f, 0.f, 8.f));
+    auto* body = car->getComponent<engine::RigidBody>();
+    body->setVelocity({0.f, 0.f, speed});
+    eng.runSeconds(0.6);
+    body->setVelocity({0.f, 0.f, 0.f});
+    car->setPosition(at - engine::Vec3(0.f, 0.f, 20.f));
+    eng.runSeconds(0.2);
+}
+
+TEST_F(LevelPlay, LostOnTheFourthCrash) {
+    startFromMainMenu(5);
+    engine::SceneObject* c = car();
+    if (!c->getComponent<TriggerGameOver>())
+        GTEST_SKIP() << "the vehicle templates do not carry the crash counter yet";
+    engine::SceneObject* crate = eng.findObject("Crate0");
+    ASSERT_TRUE(crate);
+    for (int i = 0; i < 3; ++i) Ram(*this, eng, c, crate, 12.f);
+    eng.runSeconds(3.0);
+    EXPECT_EQ(c->getComponent<TriggerGameOver>()->Counter(), 3);
+    EXPECT_FALSE(GamePlayControl::gameOver) << "three crashes are free";
+    Ram(*this, eng, c, crate, 12.f);
+    eng.runSeconds(2.5);
+    EXPECT_TRUE(GamePlayControl::gameOver);
+    EXPECT_TRUE(button("GameOverPanel/RestartButton")->canBeClicked());
+}
+
+TEST_F(LevelPlay, LostWhenEnemyHitsTakeTheHealthToZero) {
+    startFromMainMenu(19);
+    engine::SceneObject* c = car();
+    auto* health = c->getComponent<CarHealthManager>();
+    if (!health) GTEST_SKIP() << "the vehicle templates do not carry the health manager yet";
+    engine::SceneObject* enemy = eng.findObject("EnemyCar0");
+    ASSERT_TRUE(enemy && enemy->compareTag("Enemy"));
+    for (int i = 0; i < 40 && health->Health() > 0; ++i) Ram(*this, eng, c, enemy, 24.f);
+    EXPECT_EQ(health->Health(), 0);
+    eng.runFrames(2);
+    EXPECT_TRUE(GamePlayControl::gameOver);
+}
+
+}  // namespace
