@@ -3,9 +3,10 @@
 // same GL context in the same run (offscreen when there is no display).
 //
 // Read the frame times as the ratio level / boxes (the machines are shared and noisy).
-// `bench_render --callgrind=submit [frames]` opens the heaviest level and only gathers its
-// draw lists inside measured(), for
+// `bench_render --callgrind=submit [frames] [level]` opens the heaviest level (or the one
+// named) and only gathers its draw lists inside measured(), for
 //   valgrind --tool=callgrind --toggle-collect='*measured*' bench_render --callgrind=submit 100
+//   Level23
 // Instructions per drawn object = collected total / (frames * objects); it prints objects.
 
 #include <benchmark/benchmark.h>
@@ -143,20 +144,25 @@ BENCHMARK(BM_Frame2000Boxes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
     work();
 }
 
-int callgrind(std::string_view which, int frames) {
+int callgrind(std::string_view which, int frames, const char* level) {
     Context& c = context();
     if (!c.ok || which != "submit") {
         std::fprintf(stderr, "bench_render: %s\n",
                      c.ok ? "the only case is submit" : "no GL context");
         return 2;
     }
-    std::string level = openHeaviestLevel(c);
-    drawOnce(c);
+    // Searching every level under valgrind takes long: a named level skips the search.
+    std::string name = level ? std::string(level) : openHeaviestLevel(c);
+    if (level) {
+        c.eng.scenes().openNow(name);
+        c.eng.runFrames(30);
+    }
     const float aspect = kFrame.x / kFrame.y;
+    c.renderer->collect(c.eng, aspect);  // loads the textures outside the measurement
     measured([&] {
         for (int i = 0; i < frames; ++i) c.renderer->collect(c.eng, aspect);
     });
-    std::printf("%s: %d objects, %d frames\n", level.c_str(), c.renderer->stats().objects, frames);
+    std::printf("%s: %d objects, %d frames\n", name.c_str(), c.renderer->stats().objects, frames);
     return 0;
 }
 
@@ -166,7 +172,8 @@ int main(int argc, char** argv) {
     const std::string_view flag = "--callgrind=";
     if (argc > 1 && std::string_view(argv[1]).substr(0, flag.size()) == flag) {
         int frames = argc > 2 ? std::atoi(argv[2]) : 100;
-        return callgrind(std::string_view(argv[1]).substr(flag.size()), frames);
+        return callgrind(std::string_view(argv[1]).substr(flag.size()), frames,
+                         argc > 3 ? argv[3] : nullptr);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -88,6 +88,7 @@ void Window::close() {
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     ownsVideo_ = false;
     held_.reset();
+    keysDown_.clear();
 }
 
 Vec2 Window::drawableSize() const {
@@ -120,16 +121,36 @@ void Window::pumpEvents(Engine& engine) {
             case SDL_QUIT:
                 engine.quit();
                 break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    // The key-up events of keys held now go to another window.
+                    for (int code : keysDown_) input.setKey(code, false);
+                    keysDown_.clear();
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    engine.setApplicationPaused(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED &&
+                           engine.applicationPaused()) {
+                    engine.setApplicationPaused(false);
+                }
+                break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                engine.setApplicationPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                engine.setApplicationPaused(false);
+                break;
             case SDL_KEYDOWN: {
                 int code = keyCode(e.key.keysym.sym);
                 if (code == 0 || e.key.repeat) break;
                 input.setKey(code, true);
                 downNow.insert(code);
+                keysDown_.insert(code);
                 break;
             }
             case SDL_KEYUP: {
                 int code = keyCode(e.key.keysym.sym);
                 if (code == 0) break;
+                keysDown_.erase(code);
                 // Down and up between two frames still counts as one press.
                 if (downNow.count(code))
                     input.pressKey(code);
@@ -192,14 +213,9 @@ void Window::pumpEvents(Engine& engine) {
     applyScreenSize(engine, drawableSize());
 
     // Driving axes from the arrows and WASD; opposite keys cancel.
-    // SDL's keyboard state already holds the keys fed above, which the engine's input
-    // only takes at the next frame's input step.
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    auto down = [&](SDL_Scancode a, SDL_Scancode b) { return keys[a] || keys[b]; };
-    float horizontal = (down(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1.f : 0.f) -
-                       (down(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1.f : 0.f);
-    float vertical = (down(SDL_SCANCODE_UP, SDL_SCANCODE_W) ? 1.f : 0.f) -
-                     (down(SDL_SCANCODE_DOWN, SDL_SCANCODE_S) ? 1.f : 0.f);
+    auto down = [&](int a, int b) { return keysDown_.count(a) || keysDown_.count(b); };
+    float horizontal = (down(key::Right, 'd') ? 1.f : 0.f) - (down(key::Left, 'a') ? 1.f : 0.f);
+    float vertical = (down(key::Up, 'w') ? 1.f : 0.f) - (down(key::Down, 's') ? 1.f : 0.f);
     input.setAxis("Horizontal", horizontal);
     input.setAxis("Vertical", vertical);
     input.setAxis("Mouse X", mouseDelta_.x * kMouseAxisPerPixel);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -39,6 +40,7 @@ public:
     bool isOpen() const { return window_ != nullptr; }
     bool offscreen() const { return offscreen_; }
     GlApi api() const { return api_; }
+    SDL_Window* sdlWindow() const { return window_; }
     /// Size of the drawable area in pixels.
     Vec2 drawableSize() const;
 
@@ -71,6 +73,8 @@ private:
     float wheel_ = 0.f;
     std::optional<Vec2> held_;
     std::optional<Vec2> released_;
+    // Keys down as the events tell it, for the driving axes of the next frame.
+    std::set<int> keysDown_;
     bool ownsVideo_ = false;
 };
 
