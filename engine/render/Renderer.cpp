@@ -55,6 +55,7 @@ MeshPtr makeSpriteQuad() {
 std::size_t Renderer::BatchKeyHash::operator()(const BatchKey& k) const {
     std::size_t h = std::hash<const void*>()(k.mesh);
     h ^= (static_cast<std::size_t>(k.texture) * 0x9E3779B97F4A7C15ull) + (h << 6) + (h >> 2);
+    h ^= static_cast<std::size_t>(k.queue) * 0x100000001B3ull;
     return h ^ (static_cast<std::size_t>(k.shading) << 1);
 }
 
@@ -187,6 +188,14 @@ void Renderer::collect(Engine& engine, float aspect) {
     for (auto& scene : scenes.openScenes()) walk(*scene);
     walk(scenes.persistentScene());
 
+    // Opaque batches in queue order; a new batch out of order sorts them once.
+    if (!batchesSorted_) {
+        std::stable_sort(batches_.begin(), batches_.end(),
+                         [](const Batch& a, const Batch& b) { return a.key.queue < b.key.queue; });
+        batchIndex_.clear();
+        for (std::size_t i = 0; i < batches_.size(); ++i) batchIndex_[batches_[i].key] = i;
+        batchesSorted_ = true;
+    }
     // Transparent surfaces back to front within each queue.
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const Transparent& a, const Transparent& b) {
@@ -244,14 +253,18 @@ void Renderer::addRenderer(const MeshPtr& mesh, const MaterialPtr& material, con
     static const Material kDefault;
     const Material& m = material ? *material : kDefault;
     Color c = m.color * tint;
-    BatchKey key{mesh.get(), loaded_ ? textures_.get(m.texture) : 0u, m.shading};
+    BatchKey key{mesh.get(), loaded_ ? textures_.get(m.texture) : 0u, m.shading, m.renderQueue};
     Instance instance{world, Vec4(c.r, c.g, c.b, c.a)};
     if (m.renderQueue >= kTransparentQueue) {
         transparent_.push_back({key, mesh, m.renderQueue, distance, instance});
         return;
     }
     auto [it, added] = batchIndex_.try_emplace(key, batches_.size());
-    if (added) batches_.push_back({key, mesh, {}, 0});
+    if (added) {
+        batches_.push_back({key, mesh, {}, 0});
+        batchesSorted_ = batchesSorted_ && (batches_.size() < 2 ||
+                                            batches_[batches_.size() - 2].key.queue <= key.queue);
+    }
     // The batch holds its mesh, so no other mesh can take the key's address meanwhile.
     batches_[it->second].instances.push_back(instance);
 }

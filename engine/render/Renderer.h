@@ -82,6 +82,7 @@ private:
         const Mesh* mesh = nullptr;
         unsigned texture = 0;
         Shading shading = Shading::Lit;
+        int queue = 2000;
         bool operator==(const BatchKey&) const = default;
     };
     struct BatchKeyHash {
@@ -151,7 +152,8 @@ private:
     View view_;
     Mat4 lightViewProj_{1.f};
     Vec3 lightDir_{0.f, -1.f, 0.f};
-    std::vector<Batch> batches_;
+    std::vector<Batch> batches_;  // in render queue order
+    bool batchesSorted_ = true;
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex_;
     std::vector<Transparent> transparent_;
     std::vector<Instance> upload_;
