@@ -38,7 +38,7 @@ struct Context {
     bool ok = false;
 
     Context() {
-        engine::Log::setConsoleEnabled(false);
+        engine::Log::setConsoleEnabled(std::getenv("BENCH_LOG") != nullptr);
         ok = display.open({"bench", static_cast<int>(kFrame.x), static_cast<int>(kFrame.y)},
                           {DM_ASSETS_DIR});
         renderer = display.renderer();
@@ -47,9 +47,13 @@ struct Context {
     }
 };
 
+// Made on first use and destroyed before main returns: the engine must go while the
+// object registry it releases into (a function-local static made after it) still exists.
+std::unique_ptr<Context> gContext;
+
 Context& context() {
-    static Context c;
-    return c;
+    if (!gContext) gContext = std::make_unique<Context>();
+    return *gContext;
 }
 
 // The level whose frame gathers the most objects.
@@ -172,12 +176,15 @@ int main(int argc, char** argv) {
     const std::string_view flag = "--callgrind=";
     if (argc > 1 && std::string_view(argv[1]).substr(0, flag.size()) == flag) {
         int frames = argc > 2 ? std::atoi(argv[2]) : 100;
-        return callgrind(std::string_view(argv[1]).substr(flag.size()), frames,
-                         argc > 3 ? argv[3] : nullptr);
+        int code = callgrind(std::string_view(argv[1]).substr(flag.size()), frames,
+                             argc > 3 ? argv[3] : nullptr);
+        gContext.reset();
+        return code;
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gContext.reset();
     return 0;
 }
