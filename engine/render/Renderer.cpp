@@ -132,6 +132,15 @@ void Renderer::unload() {
     flat_.unload();
     ui_.unload();
     textures_.unloadAll();
+    if (!Window::contextCurrent()) {
+        // The context went first and took every GL object with it.
+        meshes_.clear();
+        instanceBuffer_ = emptyVao_ = whiteTexture_ = shadowFbo_ = shadowMap_ = 0;
+        frameFbo_ = frameColor_ = frameDepth_ = 0;
+        frameSize_ = Vec2(0.f);
+        loaded_ = haveFrame_ = false;
+        return;
+    }
     for (auto& [mesh, gpu] : meshes_) {
         glDeleteVertexArrays(1, &gpu.vao);
         glDeleteBuffers(1, &gpu.vertices);

@@ -81,7 +81,7 @@ bool ShaderProgram::load(std::string_view name, GlApi api, std::string_view vert
 }
 
 void ShaderProgram::unload() {
-    if (program_) glDeleteProgram(program_);
+    if (program_ && Window::contextCurrent()) glDeleteProgram(program_);
     program_ = 0;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/window/Window.h"
 
 namespace engine {
 
@@ -57,8 +58,9 @@ unsigned TextureCache::get(const std::string& file, bool quiet) {
 }
 
 void TextureCache::unloadAll() {
-    for (auto& [name, id] : textures_)
-        if (id) glDeleteTextures(1, &id);
+    if (Window::contextCurrent())
+        for (auto& [name, id] : textures_)
+            if (id) glDeleteTextures(1, &id);
     textures_.clear();
 }
 

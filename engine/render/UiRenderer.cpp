@@ -83,6 +83,10 @@ bool UiRenderer::load(GlApi api, TextureCache& textures, const Font& font) {
 
 void UiRenderer::unload() {
     program_.unload();
+    if (!Window::contextCurrent()) {
+        vao_ = vbo_ = white_ = glyphs_ = 0;
+        return;
+    }
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (white_) glDeleteTextures(1, &white_);

@@ -257,6 +257,10 @@ int Window::keyCode(int sdlKey) {
     return 0;
 }
 
+bool Window::contextCurrent() {
+    return SDL_GL_GetCurrentContext() != nullptr;
+}
+
 void Window::applyScreenSize(Engine& engine, Vec2 size) {
     if (size.x <= 0.f || size.y <= 0.f) return;
     engine.setScreenSize(size);

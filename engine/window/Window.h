@@ -59,6 +59,9 @@ public:
 
     /// The engine's key code for an SDL key code (0 for keys the engine has no code for).
     static int keyCode(int sdlKey);
+    /// True while some GL context is current: GL objects can only be deleted then (once
+    /// their context is gone, they are gone with it).
+    static bool contextCurrent();
     /// Sets the engine's screen size and every open canvas's to `size`.
     static void applyScreenSize(Engine& engine, Vec2 size);
 

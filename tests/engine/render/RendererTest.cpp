@@ -7,13 +7,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shaders.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/PanelGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/window/Display.h"
@@ -222,6 +226,109 @@ TEST(ShaderProgramTest, ABrokenBodyLogsOneLineAndStaysInvalid) {
     ASSERT_EQ(log.errorCount(), 1);
     const std::string& line = log.lines().back().text;
     EXPECT_EQ(line.rfind("Shader broken does not build (fragment: ", 0), 0u) << line;
+}
+
+// The UI's looks: a pressed and a disabled button, a mask clipping a child, a panel group's
+// alpha and a panel resting hidden, each a white 40 x 40 square in its own column.
+TEST(UiLooks, ButtonsMasksGroupsAndHiddenPanelsDrawAsTheyShould) {
+    engine::Engine eng;
+    engine::Window window;
+    engine::Renderer renderer;
+    ASSERT_TRUE(window.open({"t", 400, 100, engine::GlApi::Core33, false}))
+        << test::RenderEnvironment();
+    ASSERT_TRUE(renderer.load(engine::GlApi::Core33));
+    engine::SceneObject* canvas = eng.createObject("Canvas");
+    canvas->addComponent<engine::Canvas>()->screenSize = {400.f, 100.f};
+    auto square = [&](engine::SceneObject* parent, const char* name, float x) {
+        engine::SceneObject* o = parent->createChild(name);
+        auto* r = o->addComponent<engine::UiRect>();
+        r->anchorMin = r->anchorMax = r->pivot = {0.f, 0.f};
+        r->anchoredPosition = {x, 30.f};
+        r->sizeDelta = {40.f, 40.f};
+        o->addComponent<engine::Image>();
+        return o;
+    };
+    // Groups cover the canvas, so their children sit where the canvas's would.
+    auto stretch = [](engine::SceneObject* o) {
+        auto* r = o->addComponent<engine::UiRect>();
+        r->anchorMin = {0.f, 0.f};
+        r->anchorMax = {1.f, 1.f};
+        r->sizeDelta = {0.f, 0.f};
+    };
+    square(canvas, "Pressed", 10.f)->addComponent<engine::Button>();
+    engine::SceneObject* locked = square(canvas, "Locked", 90.f);
+    locked->addComponent<engine::Button>()->interactable = false;
+    // A 20-pixel-wide mask over the left half of its child.
+    engine::SceneObject* mask = canvas->createChild("Mask");
+    auto* maskRect = mask->addComponent<engine::UiRect>();
+    maskRect->anchorMin = maskRect->anchorMax = maskRect->pivot = {0.f, 0.f};
+    maskRect->anchoredPosition = {170.f, 0.f};
+    maskRect->sizeDelta = {20.f, 100.f};
+    mask->addComponent<engine::Mask>();
+    engine::SceneObject* clipped = square(mask, "Clipped", 0.f);
+    clipped->getComponent<engine::UiRect>()->anchoredPosition = {0.f, 30.f};
+    engine::SceneObject* faded = canvas->createChild("Faded");
+    stretch(faded);
+    faded->addComponent<engine::PanelGroup>()->alpha = 0.5f;
+    square(faded, "Half", 250.f);
+    engine::SceneObject* hidden = canvas->createChild("Hidden");
+    stretch(hidden);
+    auto* anim = hidden->addComponent<engine::Animator>();
+    anim->addState("Hidden");
+    anim->addState("Shown");
+    square(hidden, "Gone", 330.f);
+    eng.runFrames(1);
+
+    // The sky alone, to compare the places where nothing should show.
+    canvas->setActive(false);
+    renderer.render(eng, {400.f, 100.f});
+    engine::CapturedImage sky;
+    ASSERT_TRUE(renderer.captureFrame(1, sky));
+    canvas->setActive(true);
+    renderer.render(eng, {400.f, 100.f}, {}, engine::Vec2(30.f, 50.f));
+    engine::CapturedImage image;
+    ASSERT_TRUE(renderer.captureFrame(1, image));
+    struct Case {
+        const char* what;
+        int x, y;
+        int brightest, darkest;  // bounds on the red channel
+    };
+    const Case cases[] = {
+        {"pressed button", 30, 50, 200, 160},
+        {"disabled button", 110, 50, 160, 120},
+        {"masked child inside", 180, 50, 255, 250},
+        {"half-transparent group", 270, 50, 240, 205},
+    };
+    for (const Case& c : cases) {
+        test::Rgb p = test::PixelAt(image, c.x, c.y);
+        EXPECT_LE(p.r, c.brightest) << c.what << ": " << test::Describe(image, c.x, c.y);
+        EXPECT_GE(p.r, c.darkest) << c.what << ": " << test::Describe(image, c.x, c.y);
+    }
+    // Clipped away and hidden: the sky shows through.
+    EXPECT_TRUE(test::Near(test::PixelAt(image, 200, 50), test::PixelAt(sky, 200, 50), 2))
+        << "outside the mask";
+    EXPECT_TRUE(test::Near(test::PixelAt(image, 350, 50), test::PixelAt(sky, 350, 50), 2))
+        << "hidden panel";
+    // Once shown, the panel draws.
+    anim->play("Shown");
+    eng.runFrames(1);
+    renderer.render(eng, {400.f, 100.f});
+    ASSERT_TRUE(renderer.captureFrame(1, image));
+    EXPECT_TRUE(test::Near(test::PixelAt(image, 350, 50), {255, 255, 255}, 2));
+}
+
+TEST(RendererLifetime, ARendererThatOutlivesItsWindowLetsGoWithoutGl) {
+    engine::Engine eng;
+    auto renderer = std::make_unique<engine::Renderer>();
+    {
+        engine::Window window;
+        ASSERT_TRUE(window.open({"t", 32, 32, engine::GlApi::Core33, false}))
+            << test::RenderEnvironment();
+        ASSERT_TRUE(renderer->load(engine::GlApi::Core33));
+        renderer->render(eng, {32.f, 32.f});
+    }
+    EXPECT_FALSE(engine::Window::contextCurrent());
+    renderer.reset();  // would abort in the GL loader if it called GL now
 }
 
 }  // namespace
