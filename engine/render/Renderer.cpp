@@ -189,13 +189,22 @@ void Renderer::collect(Engine& engine, float aspect) {
     }
     view_.viewProj = view_.projection * view_.view;
 
+    // The enabled renderers of every engine, kept to this engine's open scenes.
     SceneManager& scenes = engine.scenes();
-    auto walk = [&](Scene& scene) {
-        for (const auto& root : scene.roots()) collectObject(root.get(), Mat4(1.f));
+    openScenes_.clear();
+    if (scenes.openScenes().empty()) openScenes_.push_back(&scenes.activeScene());
+    for (auto& scene : scenes.openScenes()) openScenes_.push_back(scene.get());
+    openScenes_.push_back(&scenes.persistentScene());
+    auto drawn = [&](const Component* c) {
+        const SceneObject* o = c->object();
+        return std::find(openScenes_.begin(), openScenes_.end(), o->scene()) != openScenes_.end() &&
+               o->activeInHierarchy();
     };
-    if (scenes.openScenes().empty()) walk(scenes.activeScene());
-    for (auto& scene : scenes.openScenes()) walk(*scene);
-    walk(scenes.persistentScene());
+    for (MeshRenderer* r : DrawList<MeshRenderer>::items())
+        if (r->mesh && drawn(r))
+            addRenderer(r->mesh, r->material, r->object()->localToWorld(), Color::white());
+    for (SpriteRenderer* s : DrawList<SpriteRenderer>::items())
+        if (drawn(s)) addSprite(*s);
 
     // Opaque batches in queue order; a new batch out of order sorts them once.
     if (!batchesSorted_) {
@@ -212,40 +221,28 @@ void Renderer::collect(Engine& engine, float aspect) {
                      });
 }
 
-void Renderer::collectObject(SceneObject* object, const Mat4& parentWorld) {
-    if (!object->activeSelf()) return;
-    const Mat4 world = parentWorld * (glm::translate(Mat4(1.f), object->localPosition()) *
-                                      glm::mat4_cast(object->localRotation()) *
-                                      glm::scale(Mat4(1.f), object->localScale()));
-    for (const auto& component : object->components()) {
-        if (!component->enabled()) continue;
-        if (auto* r = dynamic_cast<MeshRenderer*>(component.get())) {
-            if (r->mesh) addRenderer(r->mesh, r->material, world, Color::white());
-        } else if (auto* s = dynamic_cast<SpriteRenderer*>(component.get())) {
-            // A camera-facing quad at the object, sized by the sprite (100 pixels a unit).
-            Vec3 scale = Vec3(glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), 1.f);
-            if (s->sprite && s->sprite->width > 0.f) scale.x *= s->sprite->width / 100.f;
-            if (s->sprite && s->sprite->height > 0.f) scale.y *= s->sprite->height / 100.f;
-            Mat4 m = glm::translate(Mat4(1.f), Vec3(world[3])) * glm::mat4_cast(view_.rotation) *
-                     glm::scale(Mat4(1.f), scale);
-            Material look;
-            look.shading = Shading::Unlit;
-            look.renderQueue = 3000;
-            if (s->material) look = *s->material;
-            if (s->sprite) look.texture = "sprites/" + s->sprite->name + ".png";
-            look.color = s->color * look.color;
-            Transparent t;
-            t.key = {spriteQuad_.get(), loaded_ ? textures_.get(look.texture, true) : 0u,
-                     look.shading};
-            t.mesh = spriteQuad_;
-            t.queue = std::max(look.renderQueue, kTransparentQueue);
-            t.distance = glm::length(Vec3(world[3]) - view_.position);
-            t.instance = {m, Vec4(look.color.r, look.color.g, look.color.b, look.color.a)};
-            transparent_.push_back(std::move(t));
-            ++stats_.objects;
-        }
-    }
-    for (std::size_t i = 0; i < object->childCount(); ++i) collectObject(object->child(i), world);
+void Renderer::addSprite(const SpriteRenderer& s) {
+    // A camera-facing quad at the object, sized by the sprite (100 pixels a unit).
+    const Mat4 world = s.object()->localToWorld();
+    Vec3 scale = Vec3(glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), 1.f);
+    if (s.sprite && s.sprite->width > 0.f) scale.x *= s.sprite->width / 100.f;
+    if (s.sprite && s.sprite->height > 0.f) scale.y *= s.sprite->height / 100.f;
+    Mat4 m = glm::translate(Mat4(1.f), Vec3(world[3])) * glm::mat4_cast(view_.rotation) *
+             glm::scale(Mat4(1.f), scale);
+    Material look;
+    look.shading = Shading::Unlit;
+    look.renderQueue = 3000;
+    if (s.material) look = *s.material;
+    if (s.sprite) look.texture = "sprites/" + s.sprite->name + ".png";
+    look.color = s.color * look.color;
+    Transparent t;
+    t.key = {spriteQuad_.get(), loaded_ ? textures_.get(look.texture, true) : 0u, look.shading};
+    t.mesh = spriteQuad_;
+    t.queue = std::max(look.renderQueue, kTransparentQueue);
+    t.distance = glm::length(Vec3(world[3]) - view_.position);
+    t.instance = {m, Vec4(look.color.r, look.color.g, look.color.b, look.color.a)};
+    transparent_.push_back(std::move(t));
+    ++stats_.objects;
 }
 
 void Renderer::addRenderer(const MeshPtr& mesh, const MaterialPtr& material, const Mat4& world,

@@ -21,7 +21,9 @@
 namespace engine {
 
 class Engine;
+class Scene;
 class SceneObject;
+class SpriteRenderer;
 
 struct RendererSettings {
     /// Folder of texture files (a material's `texture`, "sprites/NAME.png" for sprites).
@@ -115,7 +117,7 @@ private:
         bool shadows = true;
     };
 
-    void collectObject(SceneObject* object, const Mat4& parentWorld);
+    void addSprite(const SpriteRenderer& sprite);
     void addRenderer(const MeshPtr& mesh, const MaterialPtr& material, const Mat4& world,
                      Color tint);
     void drawFrame(Vec2 size, float pixelScale, std::span<const GuiCommand> gui,
@@ -156,6 +158,7 @@ private:
     bool batchesSorted_ = true;
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex_;
     std::vector<Transparent> transparent_;
+    std::vector<const Scene*> openScenes_;
     std::vector<Instance> upload_;
     RenderStats stats_;
     // What the last frame drew with, so a capture can draw it again larger.

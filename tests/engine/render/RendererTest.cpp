@@ -331,4 +331,32 @@ TEST(RendererLifetime, ARendererThatOutlivesItsWindowLetsGoWithoutGl) {
     renderer.reset();  // would abort in the GL loader if it called GL now
 }
 
+TEST(RendererDrawList, OnlyEnabledRenderersOnActiveObjectsOfThisEnginesScenesAreGathered) {
+    // Gathering needs no GL: the renderer is never loaded here.
+    engine::Renderer renderer;
+    engine::Engine other;
+    other.createObject("Elsewhere")->addComponent<engine::MeshRenderer>()->mesh =
+        engine::meshes::box();
+    engine::Engine eng;
+    engine::SceneObject* parent = eng.createObject("Parent");
+    engine::SceneObject* box = parent->createChild("Box");
+    auto* r = box->addComponent<engine::MeshRenderer>();
+    r->mesh = engine::meshes::box();
+    auto count = [&] {
+        renderer.collect(eng, 1.f);
+        return renderer.stats().objects;
+    };
+    EXPECT_EQ(count(), 1) << "the other engine's renderer is not this one's";
+    r->setEnabled(false);
+    EXPECT_EQ(count(), 0);
+    r->setEnabled(true);
+    parent->setActive(false);
+    EXPECT_EQ(count(), 0);
+    parent->setActive(true);
+    EXPECT_EQ(count(), 1);
+    eng.destroy(box);
+    eng.runFrames(1);
+    EXPECT_EQ(count(), 0);
+}
+
 }  // namespace
