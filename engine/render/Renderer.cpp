@@ -38,6 +38,41 @@ Color operator*(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// An object's own position, rotation and scale as one matrix, built directly rather than as
+// three matrix products.
+Mat4 localMatrix(const SceneObject& o) {
+    const Quat& q = o.localRotation();
+    const Vec3& s = o.localScale();
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    Mat4 m;
+    m[0] = Vec4(1.f - 2.f * (yy + zz), 2.f * (xy + wz), 2.f * (xz - wy), 0.f) * s.x;
+    m[1] = Vec4(2.f * (xy - wz), 1.f - 2.f * (xx + zz), 2.f * (yz + wx), 0.f) * s.y;
+    m[2] = Vec4(2.f * (xz + wy), 2.f * (yz - wx), 1.f - 2.f * (xx + yy), 0.f) * s.z;
+    m[3] = Vec4(o.localPosition(), 1.f);
+    return m;
+}
+
+// a * b for matrices whose last row is (0, 0, 0, 1).
+Mat4 affineProduct(const Mat4& a, const Mat4& b) {
+    Mat4 r;
+    for (int c = 0; c < 3; ++c) r[c] = a[0] * b[c].x + a[1] * b[c].y + a[2] * b[c].z;
+    r[3] = a[0] * b[3].x + a[1] * b[3].y + a[2] * b[3].z + a[3];
+    return r;
+}
+
+}  // namespace
+
+Mat4 Renderer::worldMatrix(const SceneObject& o) {
+    Mat4 m = localMatrix(o);
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        m = affineProduct(localMatrix(*p), m);
+    return m;
+}
+
+namespace {
+
 MeshPtr makeSpriteQuad() {
     auto m = std::make_shared<Mesh>();
     m->name = "sprite";
@@ -202,7 +237,7 @@ void Renderer::collect(Engine& engine, float aspect) {
     };
     for (MeshRenderer* r : DrawList<MeshRenderer>::items())
         if (r->mesh && drawn(r))
-            addRenderer(r->mesh, r->material, r->object()->localToWorld(), Color::white());
+            addRenderer(r->mesh, r->material, worldMatrix(*r->object()), Color::white());
     for (SpriteRenderer* s : DrawList<SpriteRenderer>::items())
         if (drawn(s)) addSprite(*s);
 
@@ -223,7 +258,7 @@ void Renderer::collect(Engine& engine, float aspect) {
 
 void Renderer::addSprite(const SpriteRenderer& s) {
     // A camera-facing quad at the object, sized by the sprite (100 pixels a unit).
-    const Mat4 world = s.object()->localToWorld();
+    const Mat4 world = worldMatrix(*s.object());
     Vec3 scale = Vec3(glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), 1.f);
     if (s.sprite && s.sprite->width > 0.f) scale.x *= s.sprite->width / 100.f;
     if (s.sprite && s.sprite->height > 0.f) scale.y *= s.sprite->height / 100.f;

@@ -75,6 +75,10 @@ public:
     void collect(Engine& engine, float aspect);
     const RenderStats& stats() const { return stats_; }
 
+    /// The object's local-to-world matrix, as SceneObject::localToWorld gives it, built
+    /// without general matrix products: the transform chain is most of what gathering costs.
+    static Mat4 worldMatrix(const SceneObject& object);
+
 private:
     struct Instance {
         Mat4 model;

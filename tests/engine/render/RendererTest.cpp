@@ -359,4 +359,25 @@ TEST(RendererDrawList, OnlyEnabledRenderersOnActiveObjectsOfThisEnginesScenesAre
     EXPECT_EQ(count(), 0);
 }
 
+TEST(RendererDrawList, TheFastWorldMatrixAgreesWithTheObjectsOwn) {
+    engine::Engine eng;
+    engine::SceneObject* a = eng.createObject("A");
+    a->setLocalPosition({3.f, -2.f, 7.f});
+    a->setLocalEulerAngles({10.f, 200.f, -35.f});
+    a->setLocalScale({2.f, 0.5f, 1.5f});
+    engine::SceneObject* b = a->createChild("B");
+    b->setLocalPosition({-1.f, 4.f, 0.25f});
+    b->setLocalEulerAngles({-80.f, 15.f, 120.f});
+    b->setLocalScale({0.3f, 3.f, 1.f});
+    engine::SceneObject* c = b->createChild("C");
+    c->setLocalPosition({0.5f, 0.f, -6.f});
+    c->setLocalEulerAngles({0.f, 45.f, 0.f});
+    for (engine::SceneObject* o : {a, b, c}) {
+        engine::Mat4 fast = engine::Renderer::worldMatrix(*o), own = o->localToWorld();
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row)
+                EXPECT_NEAR(fast[col][row], own[col][row], 1e-4f) << o->name();
+    }
+}
+
 }  // namespace
