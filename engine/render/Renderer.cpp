@@ -235,9 +235,13 @@ void Renderer::collect(Engine& engine, float aspect) {
         return std::find(openScenes_.begin(), openScenes_.end(), o->scene()) != openScenes_.end() &&
                o->activeInHierarchy();
     };
-    for (MeshRenderer* r : DrawList<MeshRenderer>::items())
+    const auto& renderers = DrawList<MeshRenderer>::items();
+    hints_.resize(renderers.size(), 0);
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        MeshRenderer* r = renderers[i];
         if (r->mesh && drawn(r))
-            addRenderer(r->mesh, r->material, worldMatrix(*r->object()), Color::white());
+            addRenderer(r->mesh, r->material, worldMatrix(*r->object()), Color::white(), hints_[i]);
+    }
     for (SpriteRenderer* s : DrawList<SpriteRenderer>::items())
         if (drawn(s)) addSprite(*s);
 
@@ -264,24 +268,25 @@ void Renderer::addSprite(const SpriteRenderer& s) {
     if (s.sprite && s.sprite->height > 0.f) scale.y *= s.sprite->height / 100.f;
     Mat4 m = glm::translate(Mat4(1.f), Vec3(world[3])) * glm::mat4_cast(view_.rotation) *
              glm::scale(Mat4(1.f), scale);
-    Material look;
-    look.shading = Shading::Unlit;
-    look.renderQueue = 3000;
-    if (s.material) look = *s.material;
-    if (s.sprite) look.texture = "sprites/" + s.sprite->name + ".png";
-    look.color = s.color * look.color;
+    // Read the material in place: copying it would copy its strings every frame.
+    const Material* mat = s.material.get();
+    const Color color = s.color * (mat ? mat->color : Color::white());
+    unsigned texture = 0;
+    if (loaded_)
+        texture =
+            s.sprite ? textures_.sprite(s.sprite->name) : (mat ? textures_.get(mat->texture) : 0u);
     Transparent t;
-    t.key = {spriteQuad_.get(), loaded_ ? textures_.get(look.texture, true) : 0u, look.shading};
+    t.key = {spriteQuad_.get(), texture, mat ? mat->shading : Shading::Unlit};
     t.mesh = spriteQuad_;
-    t.queue = std::max(look.renderQueue, kTransparentQueue);
+    t.queue = std::max(mat ? mat->renderQueue : 3000, kTransparentQueue);
     t.distance = glm::length(Vec3(world[3]) - view_.position);
-    t.instance = {m, Vec4(look.color.r, look.color.g, look.color.b, look.color.a)};
+    t.instance = {m, Vec4(color.r, color.g, color.b, color.a)};
     transparent_.push_back(std::move(t));
     ++stats_.objects;
 }
 
 void Renderer::addRenderer(const MeshPtr& mesh, const MaterialPtr& material, const Mat4& world,
-                           Color tint) {
+                           Color tint, std::size_t& hint) {
     if (mesh->indices.empty()) return;
     const Vec3 position(world[3]);
     const float distance = glm::length(position - view_.position);
@@ -300,6 +305,11 @@ void Renderer::addRenderer(const MeshPtr& mesh, const MaterialPtr& material, con
         transparent_.push_back({key, mesh, m.renderQueue, distance, instance});
         return;
     }
+    // The list keeps its order from frame to frame: last frame's batch is usually right.
+    if (hint < batches_.size() && batches_[hint].key == key) {
+        batches_[hint].instances.push_back(instance);
+        return;
+    }
     auto [it, added] = batchIndex_.try_emplace(key, batches_.size());
     if (added) {
         batches_.push_back({key, mesh, {}, 0});
@@ -307,6 +317,7 @@ void Renderer::addRenderer(const MeshPtr& mesh, const MaterialPtr& material, con
                                             batches_[batches_.size() - 2].key.queue <= key.queue);
     }
     // The batch holds its mesh, so no other mesh can take the key's address meanwhile.
+    hint = it->second;
     batches_[it->second].instances.push_back(instance);
 }
 

@@ -123,7 +123,7 @@ private:
 
     void addSprite(const SpriteRenderer& sprite);
     void addRenderer(const MeshPtr& mesh, const MaterialPtr& material, const Mat4& world,
-                     Color tint);
+                     Color tint, std::size_t& hint);
     void drawFrame(Vec2 size, float pixelScale, std::span<const GuiCommand> gui,
                    std::optional<Vec2> pressed);
     void drawSky();
@@ -163,6 +163,8 @@ private:
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex_;
     std::vector<Transparent> transparent_;
     std::vector<const Scene*> openScenes_;
+    // Per place in the draw list, the batch its renderer joined last frame.
+    std::vector<std::size_t> hints_;
     std::vector<Instance> upload_;
     RenderStats stats_;
     // What the last frame drew with, so a capture can draw it again larger.

@@ -57,11 +57,20 @@ unsigned TextureCache::get(const std::string& file, bool quiet) {
     return texture;
 }
 
+unsigned TextureCache::sprite(std::string_view name) {
+    if (name.empty()) return 0;
+    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    unsigned texture = get("sprites/" + std::string(name) + ".png", true);
+    sprites_.emplace(std::string(name), texture);
+    return texture;
+}
+
 void TextureCache::unloadAll() {
     if (Window::contextCurrent())
         for (auto& [name, id] : textures_)
             if (id) glDeleteTextures(1, &id);
     textures_.clear();
+    sprites_.clear();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -19,11 +20,15 @@ public:
     /// The texture of a file below the root, or 0. `quiet` skips the error line (for
     /// sprites, whose image files are optional).
     unsigned get(const std::string& file, bool quiet = false);
+    /// The texture of a sprite, "sprites/NAME.png" (optional: 0 and no error line without
+    /// one), found by name without building the path each frame.
+    unsigned sprite(std::string_view name);
     void unloadAll();
 
 private:
     std::filesystem::path root_;
     std::map<std::string, unsigned, std::less<>> textures_;
+    std::map<std::string, unsigned, std::less<>> sprites_;
 };
 
 }  // namespace engine

@@ -23,9 +23,8 @@ constexpr float kPressedShade = 0.72f;
 constexpr float kDisabledShade = 0.55f;
 
 unsigned spriteTexture(TextureCache& textures, const SpritePtr& sprite) {
-    if (!sprite || sprite->name.empty()) return 0;
     // A sprite's image file is optional: without one it draws as its colour.
-    return textures.get("sprites/" + sprite->name + ".png", true);
+    return sprite ? textures.sprite(sprite->name) : 0u;
 }
 
 Color tinted(Color c, float shade, float alpha) {
