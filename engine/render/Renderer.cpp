@@ -71,6 +71,22 @@ Mat4 Renderer::worldMatrix(const SceneObject& o) {
     return m;
 }
 
+Mat4 Renderer::cachedWorld(const SceneObject& o) {
+    const SceneObject* parent = o.parent();
+    if (!parent) return localMatrix(o);
+    return affineProduct(parentWorld(*parent), localMatrix(o));
+}
+
+const Mat4& Renderer::parentWorld(const SceneObject& parent) {
+    // Renderers share their ancestors (a course, a gate, a vehicle): each ancestor's matrix
+    // is made once a frame.
+    auto [it, added] = parentWorlds_.try_emplace(&parent);
+    // A reference, not the iterator: working out the grandparents may rehash the table.
+    Mat4& world = it->second;
+    if (added) world = cachedWorld(parent);
+    return world;
+}
+
 namespace {
 
 MeshPtr makeSpriteQuad() {
@@ -227,6 +243,7 @@ void Renderer::collect(Engine& engine, float aspect) {
     // The enabled renderers of every engine, kept to this engine's open scenes.
     SceneManager& scenes = engine.scenes();
     openScenes_.clear();
+    parentWorlds_.clear();
     if (scenes.openScenes().empty()) openScenes_.push_back(&scenes.activeScene());
     for (auto& scene : scenes.openScenes()) openScenes_.push_back(scene.get());
     openScenes_.push_back(&scenes.persistentScene());
@@ -240,7 +257,7 @@ void Renderer::collect(Engine& engine, float aspect) {
     for (std::size_t i = 0; i < renderers.size(); ++i) {
         MeshRenderer* r = renderers[i];
         if (r->mesh && drawn(r))
-            addRenderer(r->mesh, r->material, worldMatrix(*r->object()), Color::white(), hints_[i]);
+            addRenderer(r->mesh, r->material, cachedWorld(*r->object()), Color::white(), hints_[i]);
     }
     for (SpriteRenderer* s : DrawList<SpriteRenderer>::items())
         if (drawn(s)) addSprite(*s);
@@ -262,7 +279,7 @@ void Renderer::collect(Engine& engine, float aspect) {
 
 void Renderer::addSprite(const SpriteRenderer& s) {
     // A camera-facing quad at the object, sized by the sprite (100 pixels a unit).
-    const Mat4 world = worldMatrix(*s.object());
+    const Mat4 world = cachedWorld(*s.object());
     Vec3 scale = Vec3(glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), 1.f);
     if (s.sprite && s.sprite->width > 0.f) scale.x *= s.sprite->width / 100.f;
     if (s.sprite && s.sprite->height > 0.f) scale.y *= s.sprite->height / 100.f;

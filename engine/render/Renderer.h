@@ -122,6 +122,9 @@ private:
     };
 
     void addSprite(const SpriteRenderer& sprite);
+    /// worldMatrix with the ancestors' matrices remembered for the rest of the frame.
+    Mat4 cachedWorld(const SceneObject& object);
+    const Mat4& parentWorld(const SceneObject& parent);
     void addRenderer(const MeshPtr& mesh, const MaterialPtr& material, const Mat4& world,
                      Color tint, std::size_t& hint);
     void drawFrame(Vec2 size, float pixelScale, std::span<const GuiCommand> gui,
@@ -163,6 +166,7 @@ private:
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex_;
     std::vector<Transparent> transparent_;
     std::vector<const Scene*> openScenes_;
+    std::unordered_map<const SceneObject*, Mat4> parentWorlds_;
     // Per place in the draw list, the batch its renderer joined last frame.
     std::vector<std::size_t> hints_;
     std::vector<Instance> upload_;
