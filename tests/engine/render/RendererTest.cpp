@@ -380,4 +380,32 @@ TEST(RendererDrawList, TheFastWorldMatrixAgreesWithTheObjectsOwn) {
     }
 }
 
+TEST(RendererQuality, LevelZeroDrawsNoShadowsAndCutsTheDistanceLevelTwoSeesToTheFarPlane) {
+    engine::Engine eng;
+    engine::Window window;
+    ASSERT_TRUE(window.open({"t", 64, 64, engine::GlApi::Core33, false}))
+        << test::RenderEnvironment();
+    engine::Renderer renderer;
+    ASSERT_TRUE(renderer.load(engine::GlApi::Core33));
+    engine::SceneObject* camera = eng.createObject("Main Camera");
+    camera->setTag("MainCamera");
+    camera->addComponent<engine::Camera>()->farClip = 1000.f;
+    for (float z : {10.f, 600.f}) {
+        engine::SceneObject* box = eng.createObject("Box");
+        box->setPosition({0.f, 0.f, z});
+        box->addComponent<engine::MeshRenderer>()->mesh = engine::meshes::box();
+    }
+    struct Case {
+        int quality;
+        int objects;
+        bool shadows;
+    };
+    for (const Case& c : {Case{0, 1, false}, Case{1, 1, true}, Case{2, 2, true}}) {
+        eng.setQualityLevel(c.quality);
+        renderer.render(eng, {64.f, 64.f});
+        EXPECT_EQ(renderer.stats().objects, c.objects) << "quality " << c.quality;
+        EXPECT_EQ(renderer.stats().shadowDrawCalls > 0, c.shadows) << "quality " << c.quality;
+    }
+}
+
 }  // namespace
