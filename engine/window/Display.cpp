@@ -1,9 +1,8 @@
 #include "engine/window/Display.h"
 
-#include <stb_image_write.h>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/ScreenCapture.h"
 
 namespace engine {
 
@@ -41,7 +40,7 @@ void Display::drawFrame() {
     // Canvases made since the last frame take the window's size before they are drawn.
     Vec2 size = window_.drawableSize();
     Window::applyScreenSize(engine_, size);
-    renderer_->render(engine_, size, gui_, window_.heldPointer());
+    renderer_->render(engine_, size, engine_.gui().commands(), window_.heldPointer());
     renderer_->present(size);
     window_.present();
 }
@@ -53,11 +52,7 @@ bool Display::capture(Engine& engine, const std::filesystem::path& file, int fac
         Log::error("No frame to capture into {}", file.string());
         return false;
     }
-    if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(),
-                        image.width * 4)) {
-        Log::error("Cannot write the capture {}", file.string());
-        return false;
-    }
+    if (!ScreenCapture::writeImage(image, file)) return false;
     Log::info("Captured {}x{} into {}", image.width, image.height, file.string());
     return true;
 }

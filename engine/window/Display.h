@@ -13,7 +13,8 @@ namespace engine {
 class Engine;
 
 /// A window with its renderer, tied to one engine: every frame the engine runs is drawn
-/// at the frame's end, and the renderer is the engine's frame source.
+/// at the frame's end (its scenes, UI and immediate-mode GUI commands), and the renderer is
+/// the engine's frame source.
 class Display {
 public:
     explicit Display(Engine& engine);
@@ -28,9 +29,6 @@ public:
 
     Window& window() { return window_; }
     Renderer* renderer() { return renderer_.get(); }
-    /// The GUI commands drawn after the UI each frame (none until a GUI records them).
-    void setGuiCommands(std::span<const GuiCommand> commands) { gui_ = commands; }
-
     /// Feeds the window's events to the engine (keys, axes, pointers, size, close).
     void pumpEvents() { window_.pumpEvents(engine_); }
 
@@ -44,7 +42,6 @@ private:
     Engine& engine_;
     Window window_;
     std::unique_ptr<Renderer> renderer_;
-    std::span<const GuiCommand> gui_;
     int hook_ = 0;
 };
 

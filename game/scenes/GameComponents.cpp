@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/camera/CameraComponents.h"
 #include "game/minimap/MiniMapGTA.h"
 #include "game/mission/Boundaries.h"
 #include "game/mission/CarHealthManager.h"
@@ -18,6 +19,7 @@
 #include "game/mission/Sink.h"
 #include "game/mission/TriggerGameOver.h"
 #include "game/mission/WheelTriggers.h"
+#include "game/scenes/ScreenTools.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -87,7 +89,14 @@ void Register(engine::ComponentRegistry& r) {
                       }
                       return std::string();
                   })
-        .field("terrainScale", &MiniMapGTA::terrainScale)
+        .property("terrainScale", FieldType::Pair,
+                  [](MiniMapGTA& m, const FieldValue& v) {
+                      // The radar divides by it.
+                      if (v.vector.x == 0.f || v.vector.y == 0.f)
+                          return std::string("both parts must be non-zero");
+                      m.terrainScale = {v.vector.x, v.vector.y};
+                      return std::string();
+                  })
         .field("cirularView", &MiniMapGTA::cirularView)
         .field("invertX_Axis", &MiniMapGTA::invertX_Axis)
         .field("invertY_Axis", &MiniMapGTA::invertY_Axis);
@@ -140,6 +149,8 @@ void Register(engine::ComponentRegistry& r) {
         .field("distance", &platform::FollowCamera::distance, 0.0, 1000.0)
         .field("height", &platform::FollowCamera::height, -1000.0, 1000.0);
     r.add<platform::CarController>("CarController");
+    RegisterScreenTools(r);
+    RegisterCameraComponents(r);
 }
 
 }  // namespace
