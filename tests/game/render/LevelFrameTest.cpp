@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
@@ -11,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/PanelGroup.h"
 #include "engine/window/Display.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
@@ -152,6 +155,42 @@ TEST(WindowScenario, CaptureWithoutAWindowFailsOnItsLineAndNeedsAFileName) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->line, 2);
     EXPECT_EQ(failure->message, "no frames are drawn: run the scenario with --window");
+}
+
+// A player's mouse on the menu: SDL button events at the play button reach it through the
+// window's pointer feed and the UI's pointer path, and the level list comes up.
+TEST(WindowPointer, AClickOnThePlayButtonOpensTheLevelList) {
+    GamePlayControl::levelClear = GamePlayControl::gameOver = false;
+    engine::Engine eng;
+    InstallGameServices(eng, AdPlayback::SelfClosing);
+    engine::Display display{eng};
+    ASSERT_TRUE(display.open({}, {DM_ASSETS_DIR})) << test::RenderEnvironment();
+    eng.scenes().openNow("MainMenu");
+    // Past the consent form, which closes itself after half a second.
+    for (int i = 0; i < 60; ++i) {
+        display.pumpEvents();
+        eng.runFrame();
+    }
+    auto shown = [&](const char* panel) {
+        auto* group = eng.findObject("Canvas")->find(panel)->getComponent<engine::PanelGroup>();
+        return group && group->interactable;
+    };
+    ASSERT_TRUE(shown("MainPanel"));
+    ASSERT_FALSE(shown("LevelsPanel"));
+    // The play button sits at the centre of the 1280 x 720 window.
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 640;
+        e.button.y = 360;
+        SDL_PushEvent(&e);
+        display.pumpEvents();
+        eng.runFrame();
+    }
+    eng.runFrames(2);
+    EXPECT_TRUE(shown("LevelsPanel"));
+    EXPECT_FALSE(shown("MainPanel"));
 }
 
 }  // namespace
