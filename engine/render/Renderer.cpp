@@ -80,11 +80,15 @@ Mat4 Renderer::cachedWorld(const SceneObject& o) {
 const Mat4& Renderer::parentWorld(const SceneObject& parent) {
     // Renderers share their ancestors (a course, a gate, a vehicle): each ancestor's matrix
     // is made once a frame.
+    // Entries stay between frames and carry the frame that made them, so no frame frees or
+    // allocates nodes; a reference, not the iterator, since the grandparents may rehash.
     auto [it, added] = parentWorlds_.try_emplace(&parent);
-    // A reference, not the iterator: working out the grandparents may rehash the table.
-    Mat4& world = it->second;
-    if (added) world = cachedWorld(parent);
-    return world;
+    ParentWorld& entry = it->second;
+    if (added || entry.frame != collectCount_) {
+        entry.world = cachedWorld(parent);
+        entry.frame = collectCount_;
+    }
+    return entry.world;
 }
 
 namespace {
@@ -243,7 +247,9 @@ void Renderer::collect(Engine& engine, float aspect) {
     // The enabled renderers of every engine, kept to this engine's open scenes.
     SceneManager& scenes = engine.scenes();
     openScenes_.clear();
-    parentWorlds_.clear();
+    ++collectCount_;
+    // Objects come and go: let the table of their matrices start afresh now and then.
+    if (parentWorlds_.size() > 4096) parentWorlds_.clear();
     if (scenes.openScenes().empty()) openScenes_.push_back(&scenes.activeScene());
     for (auto& scene : scenes.openScenes()) openScenes_.push_back(scene.get());
     openScenes_.push_back(&scenes.persistentScene());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -166,7 +167,12 @@ private:
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex_;
     std::vector<Transparent> transparent_;
     std::vector<const Scene*> openScenes_;
-    std::unordered_map<const SceneObject*, Mat4> parentWorlds_;
+    struct ParentWorld {
+        Mat4 world{1.f};
+        std::uint64_t frame = 0;
+    };
+    std::unordered_map<const SceneObject*, ParentWorld> parentWorlds_;
+    std::uint64_t collectCount_ = 0;
     // Per place in the draw list, the batch its renderer joined last frame.
     std::vector<std::size_t> hints_;
     std::vector<Instance> upload_;
