@@ -1,9 +1,11 @@
 // Runs the game. By default it opens the window on the garage build's main menu and plays on
-// real time; `--headless` plays a level without a window and prints the log.
+// real time; `--headless` (or `--record`) plays a level without a window and prints the log.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -13,10 +15,25 @@
 #include "engine/window/Display.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
+#include "game/scenes/GarageBuild.h"
 #include "game/scenes/MissionBuild.h"
 #include "game/scenes/SimpleBuild.h"
 #include "game/state/SceneNames.h"
+#include "game/tools/Replay.h"
 #include "platform/adsview/AdTestOverlay.h"
+
+namespace {
+
+void PrintFinalPose(engine::Engine& eng) {
+    std::printf("%s\n", Replay::FinalPose(eng).c_str());
+}
+
+// `--replay FILE`: plays a recorded session back headless and prints the car's final pose.
+int PlayReplay(const char* path) {
+    return Replay::PlayFile(path, std::cout, std::cerr);
+}
+
+}  // namespace
 
 namespace {
 
@@ -69,28 +86,6 @@ int RunMenuBuild(const std::string& name) {
 constexpr float kMaxFrameTime = 0.1f;
 constexpr auto kFrameBudget = std::chrono::microseconds(16'667);
 
-int RunHeadless(engine::Engine& eng, int level) {
-    eng.scenes().openNow(SceneNames::Level(level));
-    engine::Log::info("Playing {} headless", SceneNames::Level(level));
-
-    // Ten minutes of game time at most; the countdown ends a timed level well before.
-    const int maxFrames = 60 * 600;
-    int frame = 0;
-    while (frame < maxFrames && !GamePlayControl::gameOver && !GamePlayControl::levelClear) {
-        eng.runFrame();
-        ++frame;
-        if (frame % 600 == 0) {
-            if (auto* control = eng.findFirst<GamePlayControl>(); control && control->timer)
-                engine::Log::info("Time left {}", control->timer->text);
-        }
-    }
-    eng.runFrames(30);
-    engine::Log::info("{} after {:.1f} s of play",
-                      GamePlayControl::gameOver ? "Game over" : "Level clear", frame / 60.0);
-    eng.quit();
-    return 0;
-}
-
 // The window on real time until it is closed; closing quits through the engine, which
 // saves the preferences.
 int RunWindowed(engine::Engine& eng, const std::string& firstScene, int maxFrames) {
@@ -121,18 +116,25 @@ int RunWindowed(engine::Engine& eng, const std::string& firstScene, int maxFrame
 }  // namespace
 
 int main(int argc, char** argv) {
-    int level = 0;
+    int level = 1;
+    bool levelGiven = false;
     bool headless = false;
-    int maxFrames = 0;
+    int windowFrames = 0;
+    const char* recordPath = nullptr;
     std::string build = "garage";
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--level" && i + 1 < argc) {
             level = std::atoi(argv[++i]);
+            levelGiven = true;
         } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--frames" && i + 1 < argc) {
-            maxFrames = std::atoi(argv[++i]);
+            windowFrames = std::atoi(argv[++i]);
+        } else if (arg == "--replay" && i + 1 < argc && argc == 3) {
+            return PlayReplay(argv[++i]);
+        } else if (arg == "--record" && i + 1 < argc) {
+            recordPath = argv[++i];
         } else if (arg == "--build" && i + 1 < argc &&
                    (std::string(argv[i + 1]) == "garage" ||
                     std::string(argv[i + 1]) == "missions" ||
@@ -141,14 +143,17 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: %s [--build garage|missions|simple] [--headless] [--level N] "
-                         "[--frames COUNT]   (N from 1 to %d)\n",
+                         "[--frames COUNT] [--record FILE] | --replay FILE   (N from 1 to %d)\n",
                          argv[0], SceneNames::kLevelCount);
             return 2;
         }
     }
+    if (build != "garage" && recordPath) {
+        std::fprintf(stderr, "--record records the garage build's level run only\n");
+        return 2;
+    }
     if (build != "garage") return RunMenuBuild(build);
-    if (headless && level == 0) level = 1;
-    if (level != 0 && (level < 1 || level > SceneNames::kLevelCount)) {
+    if (level < 1 || level > SceneNames::kLevelCount) {
         std::fprintf(stderr, "level %d is not in the build (1 to %d)\n", level,
                      SceneNames::kLevelCount);
         return 2;
@@ -160,7 +165,37 @@ int main(int argc, char** argv) {
     if (!HoldStore(storeLock, settings.preferencesPath)) return 1;
     engine::Engine eng(settings);
     InstallGameServices(eng, AdPlayback::SelfClosing);
-    if (headless) return RunHeadless(eng, level);
-    return RunWindowed(eng, level ? SceneNames::Level(level) : std::string(SceneNames::MainMenu),
-                       maxFrames);
+    if (!headless && !recordPath)
+        return RunWindowed(
+            eng, levelGiven ? SceneNames::Level(level) : std::string(SceneNames::MainMenu),
+            windowFrames);
+    std::optional<Replay::Recorder> recorder;
+    if (recordPath) recorder.emplace(eng, SceneNames::Level(level), GarageBuild());
+    eng.scenes().openNow(SceneNames::Level(level));
+    engine::Log::info("Playing {} headless", SceneNames::Level(level));
+
+    // Ten minutes of game time at most; the countdown ends a timed level well before.
+    const int maxFrames = 60 * 600;
+    int frame = 0;
+    while (frame < maxFrames && !GamePlayControl::gameOver && !GamePlayControl::levelClear) {
+        eng.runFrame();
+        ++frame;
+        if (frame % 600 == 0) {
+            if (auto* control = eng.findFirst<GamePlayControl>(); control && control->timer)
+                engine::Log::info("Time left {}", control->timer->text);
+        }
+    }
+    eng.runFrames(30);
+    engine::Log::info("{} after {:.1f} s of play",
+                      GamePlayControl::gameOver ? "Game over" : "Level clear", frame / 60.0);
+    if (recorder) {
+        PrintFinalPose(eng);
+        std::string error;
+        if (!recorder->replay().Save(recordPath, &error)) {
+            std::fprintf(stderr, "game_app: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    eng.quit();
+    return 0;
 }
