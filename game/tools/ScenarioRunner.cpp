@@ -17,6 +17,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/tools/Autopilot.h"
 #include "game/tools/Replay.h"
+#include "engine/window/Display.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/FullScreenAd.h"
 
@@ -400,6 +401,12 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
         return "expected pref, scene, log, no log, info, error, text, clickable, active, "
                "position, timescale, volume, banner, moved or turned after 'expect' but found " +
                Quoted(what);
+    }
+    if (command == "capture") {
+        step.kind = Kind::Capture;
+        step.target = std::string(words.Rest());
+        if (step.target.empty()) return std::string("expected a file name after 'capture'");
+        return std::nullopt;
     }
     if (command == "drive") {
         step.kind = Kind::Drive;
@@ -799,6 +806,12 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
             return "text of " + Quoted(step.target) + " is " + Quoted(label->text) + ", expected " +
                    Quoted(step.text);
         }
+        case Kind::Capture:
+            if (!engine_.frameSource())
+                return "no frames are drawn: run the scenario with --window";
+            if (!engine::Display::capture(engine_, step.target))
+                return "the frame could not be written to " + step.target;
+            return std::nullopt;
         case Kind::Wheel:
             engine_.input().setAxis("Mouse ScrollWheel", static_cast<float>(step.seconds));
             engine_.runFrame();
@@ -886,7 +899,8 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
 int ScenarioRunner::Main(int argc, const char* const* argv,
                          std::vector<engine::SceneDefinition> build, std::ostream& out,
                          std::ostream& err, const std::function<void(engine::Engine&)>& install) {
-    const char* usage = "usage: scenario [--prefs FILE | --player-prefs] SCRIPT";
+    const char* usage = "usage: scenario [--prefs FILE | --player-prefs] [--window] SCRIPT";
+    bool window = false;
     std::filesystem::path prefsPath;
     std::string scriptPath;
     bool prefsChosen = false;
@@ -901,6 +915,8 @@ int ScenarioRunner::Main(int argc, const char* const* argv,
             prefsChosen = true;
             prefsPath = arg == "--prefs" ? std::filesystem::path(argv[++i])
                                          : engine::Preferences::defaultPath();
+        } else if (arg == "--window") {
+            window = true;
         } else if (!arg.empty() && arg[0] != '-' && scriptPath.empty()) {
             scriptPath = std::string(arg);
         } else {
@@ -949,6 +965,11 @@ int ScenarioRunner::Main(int argc, const char* const* argv,
     engine::Log::removeListener(earlyListener);
     ScenarioRunner runner(engine, out);
     for (const engine::LogLine& line : early) runner.Record(line);
+    engine::Display display(engine);
+    if (window && !display.open({}, {DM_ASSETS_DIR})) {
+        err << "scenario: no window could be opened\n";
+        return 2;
+    }
     engine.scenes().setBuild(std::move(build));
     if (install) install(engine);
 
