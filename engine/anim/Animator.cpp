@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -87,6 +89,11 @@ const Animator::State* Animator::findState(const Layer& l, std::string_view name
 }
 
 void Animator::onLateUpdate() {
+    evaluate();
+    runIkPass();
+}
+
+void Animator::evaluate() {
     float dt = Engine::current().time().deltaTime();
     for (Layer& l : layers_) {
         l.time += dt;
@@ -108,6 +115,56 @@ void Animator::onLateUpdate() {
             break;
         }
     }
+}
+
+namespace {
+std::map<std::string, Animator::ControllerSetup, std::less<>>& controllers() {
+    static std::map<std::string, Animator::ControllerSetup, std::less<>> all;
+    return all;
+}
+}  // namespace
+
+void Animator::registerController(std::string name, ControllerSetup setup) {
+    controllers()[std::move(name)] = std::move(setup);
+}
+
+bool Animator::useController(std::string_view name) {
+    auto it = controllers().find(name);
+    if (it == controllers().end()) return false;
+    layers_.clear();
+    it->second(*this);
+    return true;
+}
+
+void Animator::setLookAtWeight(float weight, float body, float head, float eyes, float clamp) {
+    lookAt_.weight = weight;
+    lookAt_.bodyWeight = body;
+    lookAt_.headWeight = head;
+    lookAt_.eyesWeight = eyes;
+    lookAt_.clampWeight = clamp;
+}
+
+void Animator::runIkPass() {
+    SceneObject* self = object();
+    // Handlers are looked up each pass: components come and go, and most objects have none.
+    for (std::size_t layerIndex = 0; layerIndex < std::max<std::size_t>(layers_.size(), 1);
+         ++layerIndex) {
+        for (const auto& c : self->components()) {
+            if (!c->isActiveAndEnabled() || c->engineState().destroyPending) continue;
+            if (auto* handler = dynamic_cast<AnimatorIkHandler*>(c.get()))
+                handler->onAnimatorIK(*this, static_cast<int>(layerIndex));
+        }
+    }
+    pose_.bind(*self);
+    if (!pose_.bound()) return;
+    pose_.poseState(currentStateName(0), stateTime(0));
+    const IkGoal& left = goals_[static_cast<int>(Goal::LeftHand)];
+    const IkGoal& right = goals_[static_cast<int>(Goal::RightHand)];
+    pose_.aimLimb(FigurePose::LeftArm, left.position, left.positionWeight, left.rotation,
+                  left.rotationWeight);
+    pose_.aimLimb(FigurePose::RightArm, right.position, right.positionWeight, right.rotation,
+                  right.rotationWeight);
+    pose_.lookAt(lookAt_.position, lookAt_.weight * lookAt_.headWeight);
 }
 
 }  // namespace engine

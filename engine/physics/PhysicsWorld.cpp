@@ -8,6 +8,7 @@
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
@@ -83,6 +84,7 @@ PhysicsWorld::PhysicsWorld()
 
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave before the world goes; take out whatever is left first.
+    releaseJoints(nullptr);
     for (CharacterController* c : characters_)
         if (c->controller()) world_->removeAction(c->controller());
     for (RigidBody* b : bodies_)
@@ -598,6 +600,7 @@ void PhysicsWorld::removeBody(RigidBody& body) {
         if (c->physicsState().body == &body) moved.push_back(c);
     std::sort(moved.begin(), moved.end(),
               [](Collider* x, Collider* y) { return x->physicsState().id < y->physicsState().id; });
+    releaseJoints(st.body.get());
     world_->removeRigidBody(st.body.get());
     st.world = nullptr;
     const std::size_t i = static_cast<std::size_t>(st.listIndex);
@@ -616,6 +619,27 @@ void PhysicsWorld::removeBody(RigidBody& body) {
     st.empty.reset();
     st.id = 0;
     for (const Event& e : ended) deliver(e);
+}
+
+void PhysicsWorld::releaseJoints(btRigidBody* body) {
+    // A joint must not outlive either of its bodies inside Bullet.
+    if (body) {
+        while (body->getNumConstraintRefs() > 0) {
+            btTypedConstraint* c = body->getConstraintRef(0);
+            if (auto* joint = static_cast<Joint*>(c->getUserConstraintPtr()))
+                joint->release();
+            else
+                world_->removeConstraint(c);
+        }
+        return;
+    }
+    while (world_->getNumConstraints() > 0) {
+        btTypedConstraint* c = world_->getConstraint(0);
+        if (auto* joint = static_cast<Joint*>(c->getUserConstraintPtr()))
+            joint->release();
+        else
+            world_->removeConstraint(c);
+    }
 }
 
 void PhysicsWorld::addCharacter(CharacterController& character) {

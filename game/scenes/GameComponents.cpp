@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/actors/ActorComponents.h"
 #include "game/minimap/MiniMapGTA.h"
 #include "game/mission/Boundaries.h"
 #include "game/mission/CarHealthManager.h"
@@ -140,6 +141,7 @@ void Register(engine::ComponentRegistry& r) {
         .field("distance", &platform::FollowCamera::distance, 0.0, 1000.0)
         .field("height", &platform::FollowCamera::height, -1000.0, 1000.0);
     r.add<platform::CarController>("CarController");
+    RegisterActorComponents(r);
 }
 
 }  // namespace
