@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-constexpr const char* kPartNames[FigurePose::PartCount] = {"Body",    "Head",    "LeftArm",
+constexpr const char* kPartNames[FigurePose::PartCount] = {"Body",     "Head",    "LeftArm",
                                                            "RightArm", "LeftLeg", "RightLeg"};
 
 /// The shortest rotation taking direction `from` onto direction `to`.
@@ -64,8 +64,7 @@ void FigurePose::aimLimb(Part p, const Vec3& target, float weight, const Quat& r
     const Quat posed = limb->rotation();
     const Vec3 toTarget = target - limb->position();
     Quat aimed = posed;
-    if (glm::length(toTarget) > 1e-4f)
-        aimed = fromTo(posed * Vec3(0, -1, 0), toTarget) * posed;
+    if (glm::length(toTarget) > 1e-4f) aimed = fromTo(posed * Vec3(0, -1, 0), toTarget) * posed;
     aimed = math::slerp(posed, aimed, math::clamp01(weight));
     if (rotationWeight > 0.f) {
         // The hand's roll about the limb follows the goal's rotation.

@@ -34,9 +34,8 @@ void Joint::onFixedUpdate() {
     if (kind == Kind::Hinge) {
         const Vec3 axisB = math::inverse(other->object()->rotation()) *
                            (object()->rotation() * glm::normalize(axis));
-        auto hinge = std::make_unique<btHingeConstraint>(*a, *b, frameA.getOrigin(),
-                                                         frameB.getOrigin(), toBt(axis),
-                                                         toBt(axisB));
+        auto hinge = std::make_unique<btHingeConstraint>(
+            *a, *b, frameA.getOrigin(), frameB.getOrigin(), toBt(axis), toBt(axisB));
         hinge->setLimit(lowerLimit * math::kDeg2Rad, upperLimit * math::kDeg2Rad);
         constraint_ = std::move(hinge);
     } else {

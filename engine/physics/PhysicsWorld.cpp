@@ -8,9 +8,9 @@
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/physics/Joint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {

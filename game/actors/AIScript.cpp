@@ -40,8 +40,8 @@ void AIScript::onUpdate() {
             walkSpeed = 10;
     }
     const float dt = engine::time().deltaTime();
-    moveDirection = object()->transformDirection(
-        engine::Vec3(0.f, 0.f, dt * static_cast<float>(walkSpeed)));
+    moveDirection =
+        object()->transformDirection(engine::Vec3(0.f, 0.f, dt * static_cast<float>(walkSpeed)));
     moveDirection.y -= gravity * dt;
     // The controller takes a velocity; this frame's displacement over this frame's time.
     if (controller && dt > 0.f) controller->setVelocity(moveDirection / dt);

@@ -17,8 +17,8 @@ using engine::Vec3;
 namespace {
 
 engine::SceneObject* part(engine::SceneObject& root, const char* name, const Vec3& at,
-                          const Vec3& shapeScale, const Vec3& shapeOffset,
-                          engine::MeshPtr mesh, const engine::MaterialPtr& material, float mass) {
+                          const Vec3& shapeScale, const Vec3& shapeOffset, engine::MeshPtr mesh,
+                          const engine::MaterialPtr& material, float mass) {
     engine::SceneObject* o = root.createChild(name);
     o->setLocalPosition(at);
     engine::SceneObject* shape = o->createChild("Shape");
