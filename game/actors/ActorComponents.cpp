@@ -5,8 +5,14 @@
 #include "game/actors/Cloth.h"
 #include "game/actors/CrowdController.h"
 #include "game/actors/IKController.h"
+#include "game/actors/MoveForward.h"
+#include "game/actors/MovingCar.h"
+#include "game/actors/Obscured.h"
 #include "game/actors/PersonTemplates.h"
+#include "game/actors/PlayMovieOnGaze.h"
 #include "game/actors/RagdollScript.h"
+#include "game/actors/TerrainLOD.h"
+#include "game/actors/VelocityPositionRattler.h"
 #include "game/actors/WaypointGizmos.h"
 #include "game/util/audioTimeLoop.h"
 #include "game/util/audioTimer.h"
@@ -21,6 +27,16 @@ void timerFields(engine::ComponentSpecBuilder<T> b) {
     b.field("AudioFile", &T::AudioFile, "AudioSource")
         .field("timer", &T::timer, 0.0, 1e6)
         .field("enterd", &T::enterd);
+}
+
+/// A material named in the scene (the one its renderers carry under that name).
+template <typename T>
+void namedMaterial(engine::ComponentSpecBuilder<T>& b, std::string name,
+                   engine::MaterialPtr T::*member) {
+    b.property(name, FieldType::String, [member](T& c, const FieldValue& v) {
+        c.*member = v.text.empty() ? nullptr : engine::makeMaterial(v.text);
+        return std::string();
+    });
 }
 
 }  // namespace
@@ -52,6 +68,26 @@ void RegisterActorComponents(engine::ComponentRegistry& r) {
         .field("RightHand", &IKController::RightHand)
         .field("Head", &IKController::Head);
     r.add<Cloth>("Cloth").field("cloth", &Cloth::cloth, "AudioSource");
+
+    r.add<TerrainLOD>("TerrainLOD")
+        .field("DistanceLOD1", &TerrainLOD::DistanceLOD1, 0.0, 1e7)
+        .field("DistanceLOD2", &TerrainLOD::DistanceLOD2, 0.0, 1e7)
+        .field("UpdateInterval", &TerrainLOD::UpdateInterval, 0.0, 1e4);
+    auto obscured = r.add<Obscured>("Obscured");
+    namedMaterial(obscured, "stoppedMaterial", &Obscured::stoppedMaterial);
+    r.add<VelocityPositionRattler>("VelocityPositionRattler")
+        .field("FirstPosition", &VelocityPositionRattler::FirstPosition)
+        .field("car", &VelocityPositionRattler::car)
+        .field("audioFile", &VelocityPositionRattler::audioFile, "AudioSource")
+        .field("Train", &VelocityPositionRattler::Train, "AudioSource")
+        .field("Cheers", &VelocityPositionRattler::Cheers, "AudioSource")
+        .field("CheersStop", &VelocityPositionRattler::CheersStop);
+    auto movie = r.add<PlayMovieOnGaze>("PlayMovieOnGaze");
+    movie.field("fileName", &PlayMovieOnGaze::fileName);
+    namedMaterial(movie, "stoppedVideoMat", &PlayMovieOnGaze::stoppedVideoMat);
+    namedMaterial(movie, "playedVideoMat", &PlayMovieOnGaze::playedVideoMat);
+    r.add<MoveForward>("MoveForward");
+    r.add<MovingCar>("MovingCar").field("movingPoint", &MovingCar::movingPoint);
 
     timerFields(r.add<audioTimer>("audioTimer"));
     timerFields(r.add<audioTimeLoop>("audioTimeLoop"));
