@@ -49,7 +49,8 @@ struct PairFilter final : btOverlapFilterCallback {
 Collider* colliderOf(const btCollisionObject* o, int childIndex) {
     if (!(o->getUserIndex() & kBodyFlag)) return static_cast<Collider*>(o->getUserPointer());
     const btCollisionShape* shape = o->getCollisionShape();
-    if (!shape->isCompound()) return nullptr;
+    // A body of one part carries that part's shape itself.
+    if (!shape->isCompound()) return static_cast<Collider*>(shape->getUserPointer());
     const auto* compound = static_cast<const btCompoundShape*>(shape);
     if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
     return static_cast<Collider*>(compound->getChildShape(childIndex)->getUserPointer());
@@ -562,13 +563,23 @@ void PhysicsWorld::insertBody(RigidBody& body) {
         compound->addChildShape(toLocal * world, c->physicsState().shape.get());
     }
     const bool empty = compound->getNumChildShapes() == 0;
-    rb->setCollisionShape(empty ? static_cast<btCollisionShape*>(st.empty.get()) : compound.get());
+    // A single part at the body's origin needs no compound around it; that wrapper costs a
+    // quarter of collision detection once there are many bodies.
+    btCollisionShape* shape = empty ? static_cast<btCollisionShape*>(st.empty.get()) : compound.get();
+    if (compound->getNumChildShapes() == 1) {
+        btCollisionShape* only = compound->getChildShape(0);
+        const btTransform& local = compound->getChildTransform(0);
+        if (!only->isCompound() && local.getOrigin().length2() < 1e-12f &&
+            local.getRotation().angleShortestPath(btQuaternion::getIdentity()) < 1e-6f)
+            shape = only;
+    }
+    rb->setCollisionShape(shape);
     st.compound = std::move(compound);
 
     const bool kinematic = body.isKinematic();
     btVector3 inertia(0.f, 0.f, 0.f);
     const float mass = kinematic ? 0.f : std::max(body.mass(), 1e-4f);
-    if (!kinematic && !empty) st.compound->calculateLocalInertia(mass, inertia);
+    if (!kinematic && !empty) shape->calculateLocalInertia(mass, inertia);
     rb->setMassProps(mass, inertia);
     rb->updateInertiaTensor();
     int flags = rb->getCollisionFlags() &
