@@ -7,18 +7,22 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/StoreLock.h"
+#include "engine/render/DebugDraw.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
 #include "game/state/SceneNames.h"
 
 int main(int argc, char** argv) {
     int level = 1;
+    bool debugDraw = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--level" && i + 1 < argc) {
             level = std::atoi(argv[++i]);
+        } else if (arg == "--debug-draw") {
+            debugDraw = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--level N]   (N from 1 to %d)\n", argv[0],
+            std::fprintf(stderr, "usage: %s [--level N] [--debug-draw]   (N from 1 to %d)\n", argv[0],
                          SceneNames::kLevelCount);
             return 2;
         }
@@ -47,6 +51,8 @@ int main(int argc, char** argv) {
     }
     engine::Engine eng(settings);
     InstallGameServices(eng, AdPlayback::SelfClosing);
+    // The developer view (waypoint markers); players never see it.
+    if (debugDraw) engine::DebugDraw::setEnabled(true);
     eng.scenes().openNow(SceneNames::Level(level));
     engine::Log::info("Playing {} headless", SceneNames::Level(level));
 

@@ -5,11 +5,13 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -192,6 +194,12 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
             if (auto e = word("a scene name", step.target)) return e;
             return expectEnd();
         }
+        if (what == "count") {
+            step.kind = Kind::ExpectCount;
+            if (auto e = word("an object name", step.target)) return e;
+            if (auto e = integer("a count", 0, INT32_MAX, step.number)) return e;
+            return expectEnd();
+        }
         if (what == "log") {
             step.kind = Kind::ExpectLog;
             step.text = std::string(words.Rest());
@@ -214,7 +222,7 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
             step.flag = answer == "yes";
             return expectEnd();
         }
-        return "expected pref, scene, log, text or clickable after 'expect' but found " +
+        return "expected pref, scene, log, text, clickable or count after 'expect' but found " +
                Quoted(what);
     }
     return "expected a command (frames, seconds, key, click, set, move, open, until, expect) "
@@ -385,6 +393,20 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
             return "text of " + Quoted(step.target) + " is " + Quoted(label->text) + ", expected " +
                    Quoted(step.text);
         }
+        case Kind::ExpectCount: {
+            int count = 0;
+            std::function<void(const engine::SceneObject&)> walk =
+                [&](const engine::SceneObject& o) {
+                    if (!o.activeSelf() || o.destroyPending()) return;
+                    if (o.name() == step.target) ++count;
+                    for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i));
+                };
+            for (const auto& scene : engine_.scenes().openScenes())
+                for (const auto& root : scene->roots()) walk(*root);
+            if (count == step.number) return std::nullopt;
+            return std::to_string(count) + " active objects named " + Quoted(step.target) +
+                   ", expected " + std::to_string(step.number);
+        }
         case Kind::ExpectClickable: {
             engine::Button* b = nullptr;
             if (auto e = button(b)) return e;
@@ -399,10 +421,11 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
 int ScenarioRunner::Main(int argc, const char* const* argv,
                          std::vector<engine::SceneDefinition> build, std::ostream& out,
                          std::ostream& err, const std::function<void(engine::Engine&)>& install) {
-    const char* usage = "usage: scenario [--prefs FILE | --player-prefs] SCRIPT";
+    const char* usage = "usage: scenario [--prefs FILE | --player-prefs] [--debug-draw] SCRIPT";
     std::filesystem::path prefsPath;
     std::string scriptPath;
     bool prefsChosen = false;
+    bool debugDraw = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if ((arg == "--prefs" && i + 1 < argc) || arg == "--player-prefs") {
@@ -414,6 +437,8 @@ int ScenarioRunner::Main(int argc, const char* const* argv,
             prefsChosen = true;
             prefsPath = arg == "--prefs" ? std::filesystem::path(argv[++i])
                                          : engine::Preferences::defaultPath();
+        } else if (arg == "--debug-draw") {
+            debugDraw = true;
         } else if (!arg.empty() && arg[0] != '-' && scriptPath.empty()) {
             scriptPath = std::string(arg);
         } else {
@@ -448,6 +473,8 @@ int ScenarioRunner::Main(int argc, const char* const* argv,
     ScenarioRunner runner(engine, out);
     engine.scenes().setBuild(std::move(build));
     if (install) install(engine);
+    // The developer view; off in every run that does not ask for it.
+    if (debugDraw) engine::DebugDraw::setEnabled(true);
     engine.scenes().openNow(*engine.scenes().sceneNameAt(0));
     engine.runFrame();
     if (auto failure = runner.Run(script.steps)) {

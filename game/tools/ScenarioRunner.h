@@ -27,6 +27,7 @@ struct ScenarioStep {
         ExpectLog,        // expect log TEXT
         ExpectText,       // expect text PATH TEXT
         ExpectClickable,  // expect clickable PATH yes|no
+        ExpectCount,      // expect count NAME N  (active objects of that name)
     };
     Kind kind = Kind::Frames;
     int line = 0;

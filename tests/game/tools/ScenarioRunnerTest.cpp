@@ -81,7 +81,7 @@ TEST(ScenarioParseTest, MalformedLinesNameTheLineAndWhatWasExpected) {
         {"move Crate 1 2 inf", "expected three coordinates"},
         {"until level Level1 9", "expected 'scene' after 'until'"},
         {"until scene Level1 0", "expected a frame limit"},
-        {"expect", "expected pref, scene, log, text or clickable"},
+        {"expect", "expected pref, scene, log, text, clickable or count"},
         {"expect pref Car", "expected a value"},
         {"expect log", "expected the text of a log line"},
         {"expect clickable Ui/Go maybe", "expected 'yes' or 'no'"},
