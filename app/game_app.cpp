@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--debug-draw") {
             debugDraw = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--level N] [--debug-draw]   (N from 1 to %d)\n", argv[0],
-                         SceneNames::kLevelCount);
+            std::fprintf(stderr, "usage: %s [--level N] [--debug-draw]   (N from 1 to %d)\n",
+                         argv[0], SceneNames::kLevelCount);
             return 2;
         }
     }

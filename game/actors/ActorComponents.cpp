@@ -12,6 +12,7 @@
 #include "game/actors/PlayMovieOnGaze.h"
 #include "game/actors/RagdollScript.h"
 #include "game/actors/TerrainLOD.h"
+#include "game/actors/TerrainTileMesh.h"
 #include "game/actors/VelocityPositionRattler.h"
 #include "game/actors/WaypointGizmos.h"
 #include "game/util/audioTimeLoop.h"
@@ -73,6 +74,18 @@ void RegisterActorComponents(engine::ComponentRegistry& r) {
         .field("DistanceLOD1", &TerrainLOD::DistanceLOD1, 0.0, 1e7)
         .field("DistanceLOD2", &TerrainLOD::DistanceLOD2, 0.0, 1e7)
         .field("UpdateInterval", &TerrainLOD::UpdateInterval, 0.0, 1e4);
+    r.add<TerrainTileMesh>("TerrainTileMesh")
+        .property("grid", FieldType::FloatList, [](TerrainTileMesh& t, const FieldValue& v) {
+            // [columns, rows, cell width, cell depth, heights row by row...]
+            const auto& n = v.numbers;
+            if (n.size() < 8) return std::string("needs columns, rows, cell size and heights");
+            if (!(n[0] >= 2.f && n[0] <= 1025.f && n[1] >= 2.f && n[1] <= 1025.f))
+                return std::string("columns and rows must be from 2 to 1025");
+            const int columns = static_cast<int>(n[0]), rows = static_cast<int>(n[1]);
+            if (!t.SetGrid(columns, rows, n[2], n[3], std::vector<float>(n.begin() + 4, n.end())))
+                return std::string("needs a MeshRenderer before it and columns x rows heights");
+            return std::string();
+        });
     auto obscured = r.add<Obscured>("Obscured");
     namedMaterial(obscured, "stoppedMaterial", &Obscured::stoppedMaterial);
     r.add<VelocityPositionRattler>("VelocityPositionRattler")
