@@ -86,7 +86,39 @@ def member(name, at, kind, yaw, extra=None):
             "children": figure_parts(shirt)}
 
 
-def world(doc, scene, road_z, crowd_at, rng):
+def crowd_group(g, group, cx, cz, rng):
+    """Dancers, idlers, two people on a bench holding its back, two leaning on a railing."""
+    crowd = []
+    for i in range(6):
+        x, z = cx + (i % 3) * 1.6, cz + (i // 3) * 1.6
+        crowd.append(member("Dancer%d" % i, [x, g(x, z), z], 0, rng.randrange(360)))
+    for i in range(3):
+        x, z = cx + 6 + i * 1.5, cz
+        crowd.append(member("Idler%d" % i, [x, g(x, z), z], 1, 180))
+    bx, bz = cx, cz + 6
+    bench_y = g(bx + 1.2, bz)
+    crowd.append(shape("Bench", "box", [bx + 1.2, bench_y + 0.45, bz + 0.2], [3.2, 0.1, 0.6],
+                       [0.45, 0.3, 0.15]))
+    crowd.append(shape("BenchBack", "box", [bx + 1.2, bench_y + 0.9, bz + 0.55], [3.2, 0.5, 0.08],
+                       [0.45, 0.3, 0.15]))
+    base = "World/" + group + "/"
+    for i in range(2):
+        x = bx + i * 1.6 + 0.4
+        crowd.append(member("Sitter%d" % i, [x, bench_y - 0.35, bz], 2, 180, [
+            {"type": "IKController", "LeftHand": base + "BenchBack",
+             "RightHand": base + "BenchBack", "Head": base + "Dancer1"}]))
+    rx, rz = cx + 6, cz + 6
+    crowd.append(shape("Railing", "box", [rx + 1.5, g(rx, rz) + 1.05, rz - 0.5], [4, 0.08, 0.08],
+                       [0.7, 0.7, 0.75]))
+    for i in range(2):
+        x = rx + i * 2 + 0.5
+        crowd.append(member("Leaner%d" % i, [x, g(x, rz), rz], 1, 180, [
+            {"type": "IKController", "LeftHand": base + "Railing",
+             "RightHand": base + "Railing", "Head": base + "Dancer4"}]))
+    return {"name": group, "children": crowd}
+
+
+def world(doc, scene, road_z, crowd_at, rng, walkers_per_path=1, extra_crowds=()):
     height, _ = sampler(doc)
     g = lambda x, z: height(x, z)
     children = []
@@ -101,38 +133,17 @@ def world(doc, scene, road_z, crowd_at, rng):
                 "components": [{"type": "WaypointGizmos", "wayPointName": "waypoint"}]}
                for i, (x, z) in enumerate(pts)]
         children.append({"name": path_name, "children": wps})
-        walkers.append(walker("Walker%d" % k, [x0, g(x0, z0 - 25), z0 - 25],
-                              ["World/%s/P%d" % (path_name, i) for i in range(len(pts))]))
+        loop = ["World/%s/P%d" % (path_name, i) for i in range(len(pts))]
+        for m in range(walkers_per_path):
+            # Spread along the loop's first side, each a little behind the last.
+            zs = z0 - 25 + 70 * m / walkers_per_path
+            walkers.append(walker("Walker%d" % len(walkers), [x0, g(x0, zs), zs],
+                                  loop[1:] + loop[:1] if zs > z0 else loop))
     children.append({"name": "Walkers", "children": walkers})
-    # A crowd beside the finish: dancers, idlers, people on a bench and at a railing.
     cx, cz = crowd_at
-    crowd = []
-    for i in range(6):
-        x, z = cx + (i % 3) * 1.6, cz + (i // 3) * 1.6
-        crowd.append(member("Dancer%d" % i, [x, g(x, z), z], 0, rng.randrange(360)))
-    for i in range(3):
-        x, z = cx + 6 + i * 1.5, cz
-        crowd.append(member("Idler%d" % i, [x, g(x, z), z], 1, 180))
-    bx, bz = cx, cz + 6
-    bench_y = g(bx + 1.2, bz)
-    crowd.append(shape("Bench", "box", [bx + 1.2, bench_y + 0.45, bz + 0.2], [3.2, 0.1, 0.6],
-                       [0.45, 0.3, 0.15]))
-    crowd.append(shape("BenchBack", "box", [bx + 1.2, bench_y + 0.9, bz + 0.55], [3.2, 0.5, 0.08],
-                       [0.45, 0.3, 0.15]))
-    for i in range(2):
-        x = bx + i * 1.6 + 0.4
-        crowd.append(member("Sitter%d" % i, [x, bench_y - 0.35, bz], 2, 180, [
-            {"type": "IKController", "LeftHand": "World/Crowd/BenchBack",
-             "RightHand": "World/Crowd/BenchBack", "Head": "World/Crowd/Dancer1"}]))
-    rx, rz = cx + 6, cz + 6
-    crowd.append(shape("Railing", "box", [rx + 1.5, g(rx, rz) + 1.05, rz - 0.5], [4, 0.08, 0.08],
-                       [0.7, 0.7, 0.75]))
-    for i in range(2):
-        x = rx + i * 2 + 0.5
-        crowd.append(member("Leaner%d" % i, [x, g(x, rz), rz], 1, 180, [
-            {"type": "IKController", "LeftHand": "World/Crowd/Railing",
-             "RightHand": "World/Crowd/Railing", "Head": "World/Crowd/Dancer4"}]))
-    children.append({"name": "Crowd", "children": crowd})
+    children.append(crowd_group(g, "Crowd", cx, cz, rng))
+    for k, (gx, gz) in enumerate(extra_crowds):
+        children.append(crowd_group(g, "Crowd%d" % (k + 1), gx, gz, rng))
     # Banners that flap when hit.
     props = []
     for i in range(2):
@@ -187,15 +198,15 @@ def world(doc, scene, road_z, crowd_at, rng):
 
 def tiles(doc, tile_cells=8):
     """The height field as numbered tiles: high copies with every vertex, medium with every
-    second, low with every fourth."""
+    second, low with the corners only (a tile's copies share its edges' corner heights)."""
     _, (cols, rows, cw, cd, p, h) = sampler(doc)
     out = []
     n = 0
     for tj in range(0, rows - 1, tile_cells):
         for ti in range(0, cols - 1, tile_cells):
             n += 1
-            for label, step in (("High", 1), ("Medium", 2), ("Low", 4)):
-                ids = list(range(0, tile_cells + 1, step))
+            for label, step in (("High", 1), ("Medium", 2), ("Low", 2 * tile_cells)):
+                ids = sorted(set(list(range(0, tile_cells + 1, step)) + [tile_cells]))
                 hs = [round(h[(tj + j) * cols + ti + i], 2) for j in ids for i in ids]
                 size = [cw * tile_cells, cd * tile_cells]
                 centre = [p[0] + (ti + tile_cells / 2) * cw, p[1], p[2] + (tj + tile_cells / 2) * cd]
@@ -228,14 +239,14 @@ def ride(doc):
         {"name": "Cheers", "components": [{"type": "AudioSource", "clip": "cheers"}]}]}
 
 
-def place(file, road_z, crowd_at, seed, mountains=False):
+def place(file, road_z, crowd_at, seed, mountains=False, **world_args):
     path = LEVELS / file
     lines = path.read_text().splitlines()
     doc = json.loads("\n".join(lines))
     rng = random.Random(seed)
-    added = [world(doc, file, road_z, crowd_at, rng)]
+    added = [world(doc, file, road_z, crowd_at, rng, **world_args)]
     if mountains:
-        added.append(tiles(doc))
+        added.append(tiles(doc, tile_cells=2))
         added.append(ride(doc))
     names = {o["name"] for o in added}
     keep = []
@@ -262,7 +273,10 @@ def place(file, road_z, crowd_at, seed, mountains=False):
 if __name__ == "__main__":
     place("valley.json", [-300, -100, 100, 300], (12, 150), 1)
     place("desert.json", [-300, -100, 100, 300], (12, 150), 2)
-    place("mountains.json", [-300, -100, 100, 300], (12, 150), 3, mountains=True)
+    # The heaviest map: 1024 tiles, 200 walkers on 50 loops, 105 crowd members in 7 groups.
+    place("mountains.json", [-450 + 18 * k for k in range(50)], (12, 150), 3, mountains=True,
+          walkers_per_path=4,
+          extra_crowds=[(-30, -300), (30, -150), (-30, 0), (30, 300), (-30, 400), (30, -400)])
     place("level01.json", [-90, -20, 40], (8, 104), 4)
     place("level02.json", [-90, -20, 40], (8, 104), 5)
     place("level03.json", [-90, -20, 40], (10, 104), 6)
