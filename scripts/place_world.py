@@ -273,10 +273,10 @@ def place(file, road_z, crowd_at, seed, mountains=False, **world_args):
 if __name__ == "__main__":
     place("valley.json", [-300, -100, 100, 300], (12, 150), 1)
     place("desert.json", [-300, -100, 100, 300], (12, 150), 2)
-    # The heaviest map: 1024 tiles, 200 walkers on 50 loops, 105 crowd members in 7 groups.
+    # The heaviest map: 1024 tiles, 200 walkers on 50 loops, 104 crowd members in 8 groups.
     place("mountains.json", [-450 + 18 * k for k in range(50)], (12, 150), 3, mountains=True,
           walkers_per_path=4,
-          extra_crowds=[(-30, -300), (30, -150), (-30, 0), (30, 300), (-30, 400), (30, -400)])
+          extra_crowds=[(-30, -300), (30, -150), (-30, 0), (30, 300), (-30, 400), (30, -400), (-30, 200)])
     place("level01.json", [-90, -20, 40], (8, 104), 4)
     place("level02.json", [-90, -20, 40], (8, 104), 5)
     place("level03.json", [-90, -20, 40], (10, 104), 6)

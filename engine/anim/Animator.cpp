@@ -7,6 +7,7 @@
 namespace engine {
 
 void Animator::setBool(std::string_view name, bool value) {
+    unsettle();
     bools_.insert_or_assign(std::string(name), value);
 }
 
@@ -16,6 +17,7 @@ bool Animator::getBool(std::string_view name) const {
 }
 
 void Animator::setFloat(std::string_view name, float value) {
+    unsettle();
     floats_.insert_or_assign(std::string(name), value);
 }
 
@@ -43,6 +45,7 @@ void Animator::addState(std::string name, float length, int layerIndex) {
 
 void Animator::addTransition(Transition transition, int layerIndex) {
     layer(layerIndex).transitions.push_back(std::move(transition));
+    layer(layerIndex).settled = false;
 }
 
 void Animator::play(std::string_view state, int layerIndex) {
@@ -50,6 +53,7 @@ void Animator::play(std::string_view state, int layerIndex) {
     l.current = std::string(state);
     l.time = 0.f;
     l.transitionLeft = 0.f;
+    l.settled = false;
 }
 
 const std::string& Animator::currentStateName(int layerIndex) const {
@@ -101,8 +105,13 @@ void Animator::evaluate() {
             l.transitionLeft -= dt;
             continue;
         }
+        // Conditions read only parameters (and the state's time, for timed transitions): a
+        // layer that found nothing to do stays put until a parameter or its state changes.
+        if (l.settled) continue;
         const State* cur = findState(l, l.current);
+        bool timed = false, fired = false;
         for (const Transition& t : l.transitions) {
+            timed = timed || t.afterStateLength;
             if (!t.from.empty() && t.from != l.current) continue;
             if (t.to == l.current) continue;
             if (t.afterStateLength && (!cur || l.time < cur->length)) continue;
@@ -112,9 +121,15 @@ void Animator::evaluate() {
             l.current = t.to;
             l.time = 0.f;
             l.transitionLeft = t.duration;
+            fired = true;
             break;
         }
+        l.settled = !fired && !timed;
     }
+}
+
+void Animator::unsettle() {
+    for (Layer& l : layers_) l.settled = false;
 }
 
 namespace {
@@ -147,12 +162,19 @@ void Animator::setLookAtWeight(float weight, float body, float head, float eyes,
 void Animator::runIkPass() {
     SceneObject* self = object();
     // Handlers are looked up each pass: components come and go, and most objects have none.
+    if (handlersFor_ != self->components().size()) {
+        // Found again only when the object's components change.
+        handlersFor_ = self->components().size();
+        handlers_.clear();
+        for (const auto& c : self->components())
+            if (dynamic_cast<AnimatorIkHandler*>(c.get())) handlers_.emplace_back(c.get());
+    }
     for (std::size_t layerIndex = 0; layerIndex < std::max<std::size_t>(layers_.size(), 1);
          ++layerIndex) {
-        for (const auto& c : self->components()) {
-            if (!c->isActiveAndEnabled() || c->engineState().destroyPending) continue;
-            if (auto* handler = dynamic_cast<AnimatorIkHandler*>(c.get()))
-                handler->onAnimatorIK(*this, static_cast<int>(layerIndex));
+        for (const Ref<Component>& ref : handlers_) {
+            Component* c = ref.get();
+            if (!c || !c->isActiveAndEnabled() || c->engineState().destroyPending) continue;
+            dynamic_cast<AnimatorIkHandler*>(c)->onAnimatorIK(*this, static_cast<int>(layerIndex));
         }
     }
     pose_.bind(*self);

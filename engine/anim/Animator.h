@@ -9,6 +9,7 @@
 #include "engine/anim/FigurePose.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -101,8 +102,10 @@ private:
         std::string current;
         float time = 0.f;
         float transitionLeft = 0.f;
+        bool settled = false;
     };
     void evaluate();
+    void unsettle();
     bool holds(const Condition& c) const;
     Layer& layer(int index);
     const State* findState(const Layer& l, std::string_view name) const;
@@ -116,6 +119,8 @@ private:
     IkGoal goals_[2];
     LookAt lookAt_;
     FigurePose pose_;
+    std::vector<Ref<Component>> handlers_;
+    std::size_t handlersFor_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace engine

@@ -16,11 +16,13 @@ void AIScript::onStart() {
 }
 
 void AIScript::RotateToTarget(engine::SceneObject* target) {
-    if (!target) return;
-    const engine::Vec3 toTarget = target->position() - object()->position();
+    if (target) TurnToward(target->position(), object()->position());
+}
+
+void AIScript::TurnToward(const engine::Vec3& targetPosition, const engine::Vec3& ownPosition) {
     const float dt = engine::time().deltaTime();
-    object()->setRotation(
-        engine::math::slerp(object()->rotation(), engine::math::lookRotation(toTarget), 2.f * dt));
+    object()->setRotation(engine::math::slerp(
+        object()->rotation(), engine::math::lookRotation(targetPosition - ownPosition), 2.f * dt));
 }
 
 void AIScript::onUpdate() {
@@ -31,9 +33,12 @@ void AIScript::onUpdate() {
     }
     currentTarget = waypoints[static_cast<std::size_t>(waypointNo)].get();
     engine::SceneObject* target = currentTarget.get();
-    RotateToTarget(target);
+    // Positions read once: each read walks the hierarchy, and there are many walkers.
+    const engine::Vec3 own = object()->position();
     if (target) {
-        moveDirection = target->position() - object()->position();
+        const engine::Vec3 targetPosition = target->position();
+        TurnToward(targetPosition, own);
+        moveDirection = targetPosition - own;
         if (glm::length(moveDirection) <= 20.f)
             waypointNo = (waypointNo + 1) % static_cast<int>(waypoints.size());
         else

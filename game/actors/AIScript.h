@@ -24,6 +24,8 @@ public:
     int WalkSpeed() const { return walkSpeed; }
 
 private:
+    void TurnToward(const engine::Vec3& targetPosition, const engine::Vec3& ownPosition);
+
     int waypointNo = 0;
     engine::Vec3 moveDirection{0.f};
     int walkSpeed = 0;
