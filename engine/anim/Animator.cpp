@@ -182,6 +182,11 @@ void Animator::runIkPass() {
     pose_.poseState(currentStateName(0), stateTime(0));
     const IkGoal& left = goals_[static_cast<int>(Goal::LeftHand)];
     const IkGoal& right = goals_[static_cast<int>(Goal::RightHand)];
+    const bool anyGoal = left.positionWeight > 0.f || left.rotationWeight > 0.f ||
+                         right.positionWeight > 0.f || right.rotationWeight > 0.f ||
+                         lookAt_.weight * lookAt_.headWeight > 0.f;
+    if (!anyGoal) return;
+    pose_.beginGoals();
     pose_.aimLimb(FigurePose::LeftArm, left.position, left.positionWeight, left.rotation,
                   left.rotationWeight);
     pose_.aimLimb(FigurePose::RightArm, right.position, right.positionWeight, right.rotation,

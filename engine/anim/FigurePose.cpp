@@ -8,6 +8,22 @@ namespace {
 constexpr const char* kPartNames[FigurePose::PartCount] = {"Body",     "Head",    "LeftArm",
                                                            "RightArm", "LeftLeg", "RightLeg"};
 
+Quat aboutX(float degrees) {
+    if (degrees == 0.f) return math::identity();
+    const float h = 0.5f * degrees * math::kDeg2Rad;
+    return Quat(std::cos(h), std::sin(h), 0.f, 0.f);
+}
+Quat aboutY(float degrees) {
+    if (degrees == 0.f) return math::identity();
+    const float h = 0.5f * degrees * math::kDeg2Rad;
+    return Quat(std::cos(h), 0.f, std::sin(h), 0.f);
+}
+Quat aboutZ(float degrees) {
+    if (degrees == 0.f) return math::identity();
+    const float h = 0.5f * degrees * math::kDeg2Rad;
+    return Quat(std::cos(h), 0.f, 0.f, std::sin(h));
+}
+
 /// The shortest rotation taking direction `from` onto direction `to`.
 Quat fromTo(const Vec3& from, const Vec3& to) {
     const Vec3 a = glm::normalize(from), b = glm::normalize(to);
@@ -49,20 +65,30 @@ void FigurePose::poseState(std::string_view state, float time) {
         body = 3.f * cycle;
         arms = 4.f * cycle;
     }
-    part(Body)->setLocalRotation(math::euler(0.f, body, 0.f));
-    part(Head)->setLocalRotation(math::euler(0.f, head, 0.f));
-    part(LeftArm)->setLocalRotation(math::euler(arms, 0.f, -armsSide));
-    part(RightArm)->setLocalRotation(math::euler(-arms, 0.f, armsSide));
-    part(LeftLeg)->setLocalRotation(math::euler(legsBend - legs, 0.f, 0.f));
-    part(RightLeg)->setLocalRotation(math::euler(legsBend + legs, 0.f, 0.f));
+    // Single-axis turns built directly: this runs for every figure every frame.
+    const Quat armL = aboutX(arms), armR(armL.w, -armL.x, 0.f, 0.f);
+    part(Body)->setLocalRotation(aboutY(body));
+    part(Head)->setLocalRotation(aboutY(head));
+    const Quat sideR = aboutZ(armsSide), sideL(sideR.w, 0.f, 0.f, -sideR.z);
+    part(LeftArm)->setLocalRotation(armL * sideL);
+    part(RightArm)->setLocalRotation(armR * sideR);
+    part(LeftLeg)->setLocalRotation(aboutX(legsBend - legs));
+    part(RightLeg)->setLocalRotation(aboutX(legsBend + legs));
+}
+
+void FigurePose::beginGoals() {
+    // The parts hang straight off the figure: one walk up the hierarchy serves them all.
+    SceneObject* root = part(Body) ? part(Body)->parent() : nullptr;
+    rootPosition_ = root ? root->position() : Vec3(0.f);
+    rootRotation_ = root ? root->rotation() : math::identity();
 }
 
 void FigurePose::aimLimb(Part p, const Vec3& target, float weight, const Quat& rotation,
                          float rotationWeight) {
     SceneObject* limb = part(p);
     if (!limb || (weight <= 0.f && rotationWeight <= 0.f)) return;
-    const Quat posed = limb->rotation();
-    const Vec3 toTarget = target - limb->position();
+    const Quat posed = rootRotation_ * limb->localRotation();
+    const Vec3 toTarget = target - (rootPosition_ + rootRotation_ * limb->localPosition());
     Quat aimed = posed;
     if (glm::length(toTarget) > 1e-4f) aimed = fromTo(posed * Vec3(0, -1, 0), toTarget) * posed;
     aimed = math::slerp(posed, aimed, math::clamp01(weight));
@@ -72,16 +98,17 @@ void FigurePose::aimLimb(Part p, const Vec3& target, float weight, const Quat& r
         const Quat goalAligned = fromTo(rotation * Vec3(0, -1, 0), axis) * rotation;
         aimed = math::slerp(aimed, goalAligned, math::clamp01(rotationWeight));
     }
-    limb->setRotation(aimed);
+    limb->setLocalRotation(math::inverse(rootRotation_) * aimed);
 }
 
 void FigurePose::lookAt(const Vec3& target, float weight) {
     SceneObject* head = part(Head);
     if (!head || weight <= 0.f) return;
-    const Vec3 toTarget = target - head->position();
+    const Vec3 toTarget = target - (rootPosition_ + rootRotation_ * head->localPosition());
     if (glm::length(toTarget) < 1e-4f) return;
-    const Quat posed = head->rotation();
-    head->setRotation(math::slerp(posed, math::lookRotation(toTarget), math::clamp01(weight)));
+    const Quat posed = rootRotation_ * head->localRotation();
+    head->setLocalRotation(math::inverse(rootRotation_) *
+                           math::slerp(posed, math::lookRotation(toTarget), math::clamp01(weight)));
 }
 
 }  // namespace engine
