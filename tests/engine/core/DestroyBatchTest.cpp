@@ -22,8 +22,8 @@ public:
 };
 
 TEST(DestroyBatch, CallbacksInRequestOrderAndHandlesGoAbsentAsEachDestroyRuns) {
+    std::vector<std::string> log;  // outlives the engine, whose close destroys "Keep"
     Engine eng;
-    std::vector<std::string> log;
     std::vector<SceneObject*> objects;
     for (const char* name : {"A", "B", "Keep", "C"}) objects.push_back(eng.createObject(name));
     SceneObject* child = objects[1]->createChild("BChild");
