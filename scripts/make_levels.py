@@ -391,6 +391,20 @@ def free_roam(name, shape, seed):
             x += 60
         objs.append(box("Rock%d" % i, [round(x, 2), round(h(x, z) + 1.5, 3), round(z, 2)],
                         [3, 3, 3], [0.5, 0.45, 0.4]))
+    # Screenshot keys; the clock keys R and T only here, where no mission pause can be undone.
+    objs.append({"name": "ScreenTools", "components": [{"type": "Screenshot"},
+                                                       {"type": "takeScreenShot"}]})
+    if name == "Desert":
+        # A patrol car looping on the flat floor beside the road; the player's minimap tracks it.
+        hull = [2, 1.5, 4.5]
+        objs.append({"name": "PatrolCar", "tag": "Enemy", "position": [18, 0.85, 116],
+                     "components": [
+                         {"type": "BoxCollider", "size": hull},
+                         {"type": "RigidBody", "mass": 1500, "kinematic": True},
+                         {"type": "LoopDriver", "centre": [18, 0.85, 100], "radius": 16,
+                          "speed": 10}],
+                     "children": [{"name": "Body", "scale": hull, "components": [
+                         {"type": "MeshRenderer", "mesh": "box", "color": [0.8, 0.1, 0.1]}]}]})
     return {"objects": objs}
 
 

@@ -14,7 +14,7 @@ class SceneObject;
 class Collider;
 struct Collision;
 
-/// Base of every component. The engine calls the hooks below; frame, fixed-step and late
+/// Base of every component. The engine calls the hooks below; frame, fixed-step, late and GUI
 /// hooks are registered only for classes that override them, so a component without a frame
 /// update costs nothing per frame. Hooks must be public so `addComponent` can see overrides.
 class Component : public EngineObject {
@@ -38,6 +38,9 @@ public:
     virtual void onFixedUpdate() {}
     virtual void onUpdate() {}
     virtual void onLateUpdate() {}
+    /// Each immediate-mode GUI pass (there may be several a frame); draws through
+    /// `Engine::gui()`.
+    virtual void onGUI() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
     /// The application went to the background (true) or returned (false).
@@ -74,7 +77,7 @@ public:
     }
 
     // Engine bookkeeping; not for game code.
-    enum Callback : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+    enum Callback : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kGui = 8 };
     struct EngineState {
         std::uint8_t callbacks = 0;
         bool created = false;
@@ -85,6 +88,7 @@ public:
         std::int32_t updateIndex = -1;
         std::int32_t fixedIndex = -1;
         std::int32_t lateIndex = -1;
+        std::int32_t guiIndex = -1;
         std::vector<RoutineId> routines;
         std::vector<std::uint64_t> invokes;
     };

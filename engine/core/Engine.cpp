@@ -86,14 +86,23 @@ void Engine::runFrame(float unscaledDelta) {
     for (std::size_t i = 0, n = lateList_.size(); i < n; ++i)
         if (Component* c = lateList_[i]) c->onLateUpdate();
 
-    // 7. GUI pass.
-    runHooks(guiHooks_);
+    // 7. GUI passes.
+    gui_.beginFrame(screenSize_);
+    for (int pass = 0; pass < settings_.guiPassesPerFrame; ++pass) runGuiPass();
 
     // 8. End of frame.
     processDestroys();
     scenes_.endOfFrame();
     runHooks(frameEndHooks_);
     compactLists();
+}
+
+void Engine::runGuiPass() {
+    gui_.beginPass();
+    for (std::size_t i = 0, n = guiList_.size(); i < n; ++i)
+        if (Component* c = guiList_[i]) c->onGUI();
+    runHooks(guiHooks_);
+    gui_.endPass();
 }
 
 void Engine::runFrames(int count) {
@@ -391,6 +400,10 @@ void Engine::addToLists(Component* c) {
         st.lateIndex = static_cast<std::int32_t>(lateList_.size());
         lateList_.push_back(c);
     }
+    if ((st.callbacks & Component::kGui) && st.guiIndex < 0) {
+        st.guiIndex = static_cast<std::int32_t>(guiList_.size());
+        guiList_.push_back(c);
+    }
 }
 
 void Engine::removeFromLists(Component* c) {
@@ -398,8 +411,10 @@ void Engine::removeFromLists(Component* c) {
     if (st.updateIndex >= 0) updateList_[static_cast<std::size_t>(st.updateIndex)] = nullptr;
     if (st.fixedIndex >= 0) fixedList_[static_cast<std::size_t>(st.fixedIndex)] = nullptr;
     if (st.lateIndex >= 0) lateList_[static_cast<std::size_t>(st.lateIndex)] = nullptr;
-    if (st.updateIndex >= 0 || st.fixedIndex >= 0 || st.lateIndex >= 0) listsDirty_ = true;
-    st.updateIndex = st.fixedIndex = st.lateIndex = -1;
+    if (st.guiIndex >= 0) guiList_[static_cast<std::size_t>(st.guiIndex)] = nullptr;
+    if (st.updateIndex >= 0 || st.fixedIndex >= 0 || st.lateIndex >= 0 || st.guiIndex >= 0)
+        listsDirty_ = true;
+    st.updateIndex = st.fixedIndex = st.lateIndex = st.guiIndex = -1;
 }
 
 void Engine::compactLists() {
@@ -417,6 +432,7 @@ void Engine::compactLists() {
     compact(updateList_, &Component::EngineState::updateIndex);
     compact(fixedList_, &Component::EngineState::fixedIndex);
     compact(lateList_, &Component::EngineState::lateIndex);
+    compact(guiList_, &Component::EngineState::guiIndex);
 }
 
 void Engine::runStarts() {

@@ -16,6 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
+#include "engine/gui/ImmediateGui.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/PointerInput.h"
 
@@ -45,6 +46,8 @@ struct EngineSettings {
     float frameTime = 1.f / 60.f;
     float fixedStep = 0.02f;
     int maxFixedStepsPerFrame = 8;
+    /// Immediate-mode GUI passes a frame (a windowed run may add one per input event).
+    int guiPassesPerFrame = 1;
     /// Preference file; empty keeps preferences in memory only.
     std::filesystem::path preferencesPath;
 };
@@ -68,6 +71,8 @@ public:
     SceneManager& scenes() { return scenes_; }
     Scheduler& scheduler() { return scheduler_; }
     PointerInput& pointer() { return pointer_; }
+    /// The immediate-mode GUI; its command list holds the current frame's passes.
+    ImmediateGui& gui() { return gui_; }
     const EngineSettings& settings() const { return settings_; }
     void setFrameTime(float seconds) { settings_.frameTime = seconds; }
 
@@ -130,7 +135,7 @@ public:
     /// Called at the very end of each frame (platform services deliver callbacks here).
     int addFrameEndHook(std::function<void()> hook);
     void removeFrameEndHook(int id);
-    /// Called in the GUI pass of each frame.
+    /// Called in each GUI pass of a frame, after the components' `onGUI`.
     int addGuiHook(std::function<void()> hook);
     void removeGuiHook(int id);
 
@@ -155,6 +160,7 @@ private:
     void addToLists(Component* c);
     void removeFromLists(Component* c);
     void runStarts();
+    void runGuiPass();
     void processDestroys();
     void runDestroyCallbacks(SceneObject* o);
     static void retireTree(SceneObject* o);
@@ -176,11 +182,12 @@ private:
     Preferences preferences_;
     Scheduler scheduler_;
     PointerInput pointer_;
+    ImmediateGui gui_;
     SceneManager scenes_;
     std::unique_ptr<PhysicsStepper> physics_;
     double fixedAccumulator_ = 0.0;
 
-    std::vector<Component*> updateList_, fixedList_, lateList_;
+    std::vector<Component*> updateList_, fixedList_, lateList_, guiList_;
     bool listsDirty_ = false;
     std::vector<Ref<Component>> startPending_;
     std::vector<Ref<SceneObject>> destroyObjects_;

@@ -147,6 +147,8 @@ constexpr std::uint8_t overriddenCallbacks() {
         mask |= Component::kFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>)
         mask |= Component::kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::onGUI), void (Component::*)()>)
+        mask |= Component::kGui;
     return mask;
 }
 }  // namespace detail

@@ -20,6 +20,10 @@ bool Button::click() {
     return true;
 }
 
+void Button::onPointerClick(const PointerEvent& /*event*/) {
+    click();
+}
+
 void Button::invokeOnClick() {
     auto handlers = onClick;  // a handler may rebind the list
     for (auto& h : handlers)

@@ -6,11 +6,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerHandler.h"
 
 namespace engine {
 
-/// A clickable control with a list of bound operations.
-class Button : public Component {
+/// A clickable control with a list of bound operations. On the pointer path it clicks on a
+/// release over itself that follows a press on itself.
+class Button : public Component, public PointerHandler {
 public:
     bool interactable = true;
     Ref<Image> image;
@@ -23,6 +25,8 @@ public:
     bool click();
     /// Runs the bound operations regardless (for code that presses a button on purpose).
     void invokeOnClick();
+
+    void onPointerClick(const PointerEvent& event) override;
 };
 
 }  // namespace engine

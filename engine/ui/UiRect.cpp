@@ -134,6 +134,12 @@ bool UiRect::containsScreenPoint(const Vec2& screenPoint) const {
     return local->x >= min.x && local->y >= min.y && local->x <= max.x && local->y <= max.y;
 }
 
+Vec2 UiRect::screenCenter() const {
+    Frame f = frame();
+    Vec2 local = (Vec2(0.5f) - pivot) * f.size;
+    return Vec2(f.axes * Vec3(local, 0.f) + f.origin);
+}
+
 bool UiRect::visibleAt(const Vec2& screenPoint) const {
     for (const SceneObject* o = object()->parent(); o; o = o->parent()) {
         for (const Mask* m : o->getComponents<Mask>())

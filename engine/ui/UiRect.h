@@ -48,6 +48,8 @@ public:
     std::optional<Vec2> screenToLocal(const Vec2& screenPoint) const;
     /// True when the screen point falls on the rectangle (edges included).
     bool containsScreenPoint(const Vec2& screenPoint) const;
+    /// The middle of the rectangle on the overlay screen (pixels, origin bottom-left).
+    Vec2 screenCenter() const;
     /// False when an enabled mask on an ancestor clips the screen point away.
     bool visibleAt(const Vec2& screenPoint) const;
 

@@ -4,6 +4,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/actors/ActorComponents.h"
+#include "game/camera/CameraComponents.h"
 #include "game/minimap/MiniMapGTA.h"
 #include "game/mission/Boundaries.h"
 #include "game/mission/CarHealthManager.h"
@@ -19,6 +20,7 @@
 #include "game/mission/Sink.h"
 #include "game/mission/TriggerGameOver.h"
 #include "game/mission/WheelTriggers.h"
+#include "game/scenes/ScreenTools.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -142,6 +144,8 @@ void Register(engine::ComponentRegistry& r) {
         .field("height", &platform::FollowCamera::height, -1000.0, 1000.0);
     r.add<platform::CarController>("CarController");
     RegisterActorComponents(r);
+    RegisterScreenTools(r);
+    RegisterCameraComponents(r);
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include "game/mission/GameMenuManager.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/mission/LevelClear.h"
+#include "game/scenes/CameraRigs.h"
 #include "game/scenes/GameComponents.h"
 #include "game/scenes/LevelData.h"
 #include "game/scenes/LevelRefusal.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/ScreenTools.h"
 #include "game/state/SceneNames.h"
 
 using SceneUi::Bind;
@@ -105,6 +107,7 @@ LevelLoadResult LevelScene::Load(engine::Scene& scene, std::string_view text,
     LevelData data = LevelData::Read(document, label, result.errors);
     result.number = data.number;
     BuildController(scene, data.levelTime, data.timed);
+    AddLevelScreenTools(scene);
     engine::SceneFileResult objects = engine::SceneFile::loadObjects(document, label, scene);
     result.errors += objects.errors;
     if (!Winnable(scene)) {
@@ -141,4 +144,5 @@ void LevelScene::Build(engine::Scene& scene) {
     if (result.number != 0 && result.number != number)
         engine::Log::error("{}: level, field 'number': {} is not this level's number; ignored",
                            label, result.number);
+    CameraRigs::AddDestinationBillboards(scene);
 }

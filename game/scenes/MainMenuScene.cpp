@@ -13,10 +13,12 @@
 #include "game/frontend/StoreLinks.h"
 #include "game/mission/GameMenuManager.h"
 #include "game/mission/PlayerControl.h"
+#include "game/scenes/CameraRigs.h"
 #include "game/scenes/GameComponents.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/LevelRefusal.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/ScreenTools.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "game/state/SceneNames.h"
 #include "game/util/AssetPath.h"
@@ -119,6 +121,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     menu->clickSFX = engine::makeClip("click", 0.1f);
     menu->moreAppsUrl = links.moreApps;
     menu->rateUsUrl = links.rateUs;
+    CameraRigs::AddShowroomCamera(scene);
 }
 
 void BuildFreeRoamScene(engine::Scene& scene) {
@@ -129,5 +132,10 @@ void BuildFreeRoamScene(engine::Scene& scene) {
     engine::SceneFileResult result =
         engine::SceneFile::load(AssetPath("levels/" + name + ".json"), scene);
     // Without its data there is nothing to drive: back to the menu (the loader said why).
-    if (!result.parsed) scene.createObject("LevelRefusal")->addComponent<LevelRefusal>();
+    if (!result.parsed) {
+        scene.createObject("LevelRefusal")->addComponent<LevelRefusal>();
+        return;
+    }
+    AddFreeRoamMiniMap(scene);
+    CameraRigs::AddFreeRoamViews(scene);
 }

@@ -13,7 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/ads/FullScreenAd.h"
 
 namespace {
 
@@ -94,6 +99,23 @@ std::string Quoted(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
+std::optional<platform::AdFormat> ParseFormat(std::string_view name) {
+    using platform::AdFormat;
+    static const std::map<std::string, AdFormat, std::less<>> formats = {
+        {"banner", AdFormat::Banner},     {"interstitial", AdFormat::Interstitial},
+        {"rewarded", AdFormat::Rewarded}, {"rewarded-interstitial", AdFormat::RewardedInterstitial},
+        {"app-open", AdFormat::AppOpen},  {"native", AdFormat::Native},
+    };
+    if (auto it = formats.find(name); it != formats.end()) return it->second;
+    return std::nullopt;
+}
+
+std::string Number(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
 /// Parses one non-empty line into `step`; returns what was expected on a malformed line.
 std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) {
     Words words(line);
@@ -118,6 +140,53 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
                    std::to_string(min) + " to " + std::to_string(max) + ") but found " + Quoted(w);
         into = *v;
         return std::nullopt;
+    };
+    auto yesNo = [&](const char* after) -> std::optional<std::string> {
+        std::string_view answer = words.Next();
+        if (answer != "yes" && answer != "no")
+            return "expected 'yes' or 'no' after " + std::string(after) + " but found " +
+                   Quoted(answer);
+        step.flag = answer == "yes";
+        return expectEnd();
+    };
+    auto text = [&](const char* what) -> std::optional<std::string> {
+        step.text = std::string(words.Rest());
+        if (step.text.empty()) return "expected " + std::string(what);
+        return std::nullopt;
+    };
+    // "TEXT FRAMES": the last word is the frame limit, everything before it the text.
+    auto textThenFrames = [&]() -> std::optional<std::string> {
+        std::string_view rest = words.Rest();
+        std::size_t cut = rest.find_last_of(kBlanks);
+        if (cut == std::string_view::npos)
+            return std::string("expected the text of a log line and a frame limit");
+        auto limit = ParseInt(rest.substr(cut + 1));
+        if (!limit || *limit < 1 || *limit > ScenarioRunner::kMaxFrames)
+            return "expected a frame limit (a whole number from 1 to " +
+                   std::to_string(ScenarioRunner::kMaxFrames) + ") at the end but found " +
+                   Quoted(rest.substr(cut + 1));
+        step.number = *limit;
+        step.text = std::string(Trim(rest.substr(0, cut)));
+        return std::nullopt;
+    };
+    // "V [within T]" after what has been read.
+    auto tolerance = [&](double fallback) -> std::optional<std::string> {
+        step.tolerance = fallback;
+        if (words.Empty()) return std::nullopt;
+        std::string_view w = words.Next();
+        if (w != "within") return "expected 'within' or the end of the line but found " + Quoted(w);
+        w = words.Next();
+        auto v = ParseNumber(w);
+        if (!v || *v < 0.0) return "expected a tolerance (a number from 0) but found " + Quoted(w);
+        step.tolerance = *v;
+        return expectEnd();
+    };
+    auto value = [&](const char* what) -> std::optional<std::string> {
+        std::string_view w = words.Next();
+        auto v = ParseNumber(w);
+        if (!v) return "expected " + std::string(what) + " (a number) but found " + Quoted(w);
+        step.seconds = *v;
+        return tolerance(1e-6);
     };
 
     if (command == "frames") {
@@ -146,6 +215,14 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
         step.target = std::string(w);
         return expectEnd();
     }
+    if (command == "wheel") {
+        step.kind = Kind::Wheel;
+        auto v = ParseNumber(words.Next());
+        if (!v || std::abs(*v) > 100.0)
+            return std::string("expected a wheel amount (a number from -100 to 100)");
+        step.seconds = *v;
+        return expectEnd();
+    }
     if (command == "click") {
         step.kind = Kind::Click;
         if (auto e = word("an object path", step.target)) return e;
@@ -160,10 +237,16 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
     if (command == "move") {
         step.kind = Kind::Move;
         if (auto e = word("an object path", step.target)) return e;
+        if (words.Rest().substr(0, 3) == "to " || words.Rest() == "to") {
+            words.Next();
+            step.kind = Kind::MoveTo;
+            if (auto e = word("the path of the object to move onto", step.text)) return e;
+            return expectEnd();
+        }
         for (int axis = 0; axis < 3; ++axis) {
             std::string_view w = words.Next();
             auto v = ParseNumber(w);
-            if (!v) return "expected three coordinates x y z but found " + Quoted(w);
+            if (!v) return "expected three coordinates x y z or 'to PATH' but found " + Quoted(w);
             step.position[axis] = static_cast<float>(*v);
         }
         return expectEnd();
@@ -173,9 +256,55 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
         if (auto e = word("a scene name", step.target)) return e;
         return expectEnd();
     }
+    if (command == "ad") {
+        std::string_view what = words.Next();
+        if (what == "close") {
+            step.kind = Kind::AdClose;
+            return expectEnd();
+        }
+        if (!ParseFormat(what))
+            return "expected 'close' or an ad format (banner, interstitial, rewarded, "
+                   "rewarded-interstitial, app-open, native) after 'ad' but found " +
+                   Quoted(what);
+        step.kind = Kind::Ad;
+        step.target = std::string(what);
+        std::string_view setting = words.Next();
+        step.text = std::string(setting);
+        if (setting == "fill" || setting == "opens") return expectEnd();
+        if (setting == "error" || setting == "openerror") {
+            step.detail = std::string(words.Rest());
+            if (step.detail.empty()) return "expected the error text after " + Quoted(setting);
+            return std::nullopt;
+        }
+        if (setting == "delay") {
+            if (auto e = integer("a delay in frames", 0, ScenarioRunner::kMaxFrames, step.number))
+                return e;
+            return expectEnd();
+        }
+        if (setting == "canshow") return yesNo("'canshow'");
+        return "expected fill, error TEXT, delay FRAMES, canshow yes|no, openerror TEXT or opens "
+               "after the format but found " +
+               Quoted(setting);
+    }
+    if (command == "consent") {
+        std::string_view what = words.Next();
+        if (what != "dismiss")
+            return "expected 'dismiss' after 'consent' but found " + Quoted(what);
+        step.kind = Kind::ConsentDismiss;
+        return expectEnd();
+    }
+    if (command == "background" || command == "foreground") {
+        step.kind = command == "background" ? Kind::Background : Kind::Foreground;
+        return expectEnd();
+    }
     if (command == "until") {
         std::string_view what = words.Next();
-        if (what != "scene") return "expected 'scene' after 'until' but found " + Quoted(what);
+        if (what == "log") {
+            step.kind = Kind::UntilLog;
+            return textThenFrames();
+        }
+        if (what != "scene")
+            return "expected 'scene' or 'log' after 'until' but found " + Quoted(what);
         step.kind = Kind::UntilScene;
         if (auto e = word("a scene name", step.target)) return e;
         if (auto e = integer("a frame limit", 1, ScenarioRunner::kMaxFrames, step.number)) return e;
@@ -202,31 +331,85 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
         }
         if (what == "log") {
             step.kind = Kind::ExpectLog;
-            step.text = std::string(words.Rest());
-            if (step.text.empty())
-                return std::string("expected the text of a log line after 'expect log'");
-            return std::nullopt;
+            return text("the text of a log line after 'expect log'");
+        }
+        if (what == "no") {
+            std::string_view next = words.Next();
+            if (next != "log") return "expected 'log' after 'expect no' but found " + Quoted(next);
+            step.kind = Kind::ExpectNoLog;
+            return text("the text of a log line after 'expect no log'");
+        }
+        if (what == "info" || what == "error") {
+            step.kind = what == "info" ? Kind::ExpectInfo : Kind::ExpectError;
+            return text(what == "info" ? "the text of an information line after 'expect info'"
+                                       : "the text of an error line after 'expect error'");
         }
         if (what == "text") {
             step.kind = Kind::ExpectText;
             if (auto e = word("an object path", step.target)) return e;
-            step.text = std::string(words.Rest());
-            return std::nullopt;
+            return text("the text after the path (a label's whole text)");
         }
-        if (what == "clickable") {
-            step.kind = Kind::ExpectClickable;
-            if (auto e = word("an object path", step.target)) return e;
-            std::string_view answer = words.Next();
+        if (what == "clickable" || what == "active") {
+            step.kind = what == "clickable" ? Kind::ExpectClickable : Kind::ExpectActive;
+            // The path may hold blanks ("Main Camera"); the last word says yes or no.
+            std::string_view rest = words.Rest();
+            const auto cut = rest.find_last_of(' ');
+            if (cut == std::string_view::npos)
+                return "expected 'yes' or 'no' after an object path after " + Quoted(what);
+            std::string_view answer = rest.substr(cut + 1);
             if (answer != "yes" && answer != "no")
                 return "expected 'yes' or 'no' after the path but found " + Quoted(answer);
             step.flag = answer == "yes";
-            return expectEnd();
+            step.target = std::string(Trim(rest.substr(0, cut)));
+            return std::nullopt;
         }
-        return "expected pref, scene, log, text, clickable or count after 'expect' but found " +
+        if (what == "position") {
+            step.kind = Kind::ExpectPosition;
+            if (auto e = word("an object path", step.target)) return e;
+            step.axes = 0;
+            while (step.axes < 3 && !words.Empty() && words.Rest().substr(0, 6) != "within") {
+                std::string_view w = words.Next();
+                auto v = ParseNumber(w);
+                if (!v) return "expected a coordinate but found " + Quoted(w);
+                step.position[step.axes++] = static_cast<float>(*v);
+            }
+            if (step.axes < 2)
+                return std::string(
+                    "expected x y (a UI element on screen) or x y z (an object in the world)");
+            return tolerance(0.01);
+        }
+        if (what == "timescale") {
+            step.kind = Kind::ExpectTimeScale;
+            return value("a time scale");
+        }
+        if (what == "volume") {
+            step.kind = Kind::ExpectVolume;
+            return value("a listener volume");
+        }
+        if (what == "banner") {
+            step.kind = Kind::ExpectBanner;
+            return yesNo("'banner'");
+        }
+        if (what == "moved" || what == "turned") {
+            // The path comes last and may hold blanks ("Main Camera").
+            step.kind = what == "moved" ? Kind::ExpectMoved : Kind::ExpectTurned;
+            auto seconds = ParseNumber(words.Next());
+            auto least = ParseNumber(words.Next());
+            if (!seconds || *seconds <= 0.0 || *seconds > 86400.0 || !least || *least < 0.0)
+                return "expected scaled seconds and a least change after " + Quoted(what);
+            step.seconds = *seconds;
+            step.position.x = static_cast<float>(*least);
+            step.target = std::string(words.Rest());
+            if (step.target.empty()) return "expected an object path after " + Quoted(what);
+            return std::nullopt;
+        }
+        return "expected pref, scene, log, no log, info, error, text, clickable, active, "
+               "position, timescale, volume, banner, moved, turned or count after 'expect' but "
+               "found " +
                Quoted(what);
     }
-    return "expected a command (frames, seconds, key, click, set, move, open, until, expect) "
-           "but found " +
+    return "expected a command (frames, seconds, key, click, set, move, open, ad, consent, "
+           "background, foreground, until, expect) but found " +
            Quoted(command);
 }
 
@@ -234,6 +417,8 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
 
 ScenarioScript ScenarioRunner::Parse(std::string_view text) {
     ScenarioScript script;
+    // Editors on some systems start a file with a byte-order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int number = 0;
     while (!text.empty()) {
         std::size_t end = text.find('\n');
@@ -251,16 +436,50 @@ ScenarioScript ScenarioRunner::Parse(std::string_view text) {
         }
         script.steps.push_back(std::move(step));
     }
+    // A script that checks nothing would pass without testing anything.
+    if (script.steps.empty()) script.error = ScenarioFailure{0, "the script has no commands"};
     return script;
 }
+
+namespace {
+
+std::string PathOf(const engine::SceneObject* o) {
+    std::string path;
+    for (; o; o = o->parent()) path = o->name() + (path.empty() ? "" : "/" + path);
+    return path;
+}
+
+engine::SceneObject* ChildNamed(const engine::SceneObject& o, std::string_view name) {
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+        engine::SceneObject* c = o.child(i);
+        if (c->name() == name && !c->destroyPending()) return c;
+    }
+    return nullptr;
+}
+
+std::vector<std::string_view> Split(std::string_view path) {
+    std::vector<std::string_view> parts;
+    while (true) {
+        std::size_t slash = path.find('/');
+        parts.push_back(path.substr(0, slash));
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return parts;
+}
+
+std::string Vec(const engine::Vec3& v, int axes) {
+    std::string s = "(" + Number(v.x) + ", " + Number(v.y);
+    if (axes == 3) s += ", " + Number(v.z);
+    return s + ")";
+}
+
+}  // namespace
 
 ScenarioRunner::ScenarioRunner(engine::Engine& engine, std::ostream& out)
     : engine_(engine), out_(out) {
     engine::Log::setConsoleEnabled(false);
-    listener_ = engine::Log::addListener([this](const engine::LogLine& line) {
-        lines_.push_back(line.text);
-        out_ << (line.level == engine::LogLevel::Error ? "[error] " : "") << line.text << '\n';
-    });
+    listener_ = engine::Log::addListener([this](const engine::LogLine& line) { Record(line); });
 }
 
 ScenarioRunner::~ScenarioRunner() {
@@ -268,23 +487,94 @@ ScenarioRunner::~ScenarioRunner() {
     engine::Log::setConsoleEnabled(true);
 }
 
-engine::SceneObject* ScenarioRunner::FindPath(std::string_view path) const {
-    std::size_t slash = path.find('/');
-    std::string_view rootName = path.substr(0, slash);
-    std::string_view rest =
-        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    auto search = [&](const engine::Scene& scene) -> engine::SceneObject* {
+void ScenarioRunner::Record(const engine::LogLine& line) {
+    lines_.push_back(line);
+    out_ << (line.level == engine::LogLevel::Error ? "[error] " : "") << line.text << '\n';
+}
+
+engine::SceneObject* ScenarioRunner::Player() const {
+    engine::SceneObject* found = nullptr;
+    auto search = [&](const engine::Scene& scene) {
         for (const auto& root : scene.roots()) {
-            if (root->name() != rootName || root->destroyPending()) continue;
-            if (rest.empty()) return root.get();
-            if (engine::SceneObject* found = root->find(rest)) return found;
+            if (found) return;
+            if (root->compareTag("Player") && !root->destroyPending() && root->activeInHierarchy())
+                found = root.get();
         }
-        return nullptr;
     };
     auto& scenes = engine_.scenes();
-    for (const auto& scene : scenes.openScenes())
-        if (engine::SceneObject* found = search(*scene)) return found;
-    return search(scenes.persistentScene());
+    for (const auto& scene : scenes.openScenes()) search(*scene);
+    search(scenes.persistentScene());
+    return found;
+}
+
+engine::SceneObject* ScenarioRunner::FindPath(std::string_view path) const {
+    std::vector<std::string_view> parts = Split(path);
+    auto below = [&](engine::SceneObject* o) -> engine::SceneObject* {
+        for (std::size_t i = 1; o && i < parts.size(); ++i) o = ChildNamed(*o, parts[i]);
+        return o;
+    };
+    if (parts[0] == "player") return below(Player());
+    engine::SceneObject* found = nullptr;
+    auto search = [&](const engine::Scene& scene) {
+        for (const auto& root : scene.roots()) {
+            if (found) return;
+            if (root->name() == parts[0] && !root->destroyPending()) found = below(root.get());
+        }
+    };
+    auto& scenes = engine_.scenes();
+    for (const auto& scene : scenes.openScenes()) search(*scene);
+    search(scenes.persistentScene());
+    return found;
+}
+
+std::string ScenarioRunner::DescribeMissing(std::string_view path) const {
+    std::vector<std::string_view> parts = Split(path);
+    auto list = [](const std::vector<std::string>& names) {
+        if (names.empty()) return std::string("none");
+        std::string s;
+        for (const auto& n : names) s += (s.empty() ? "" : ", ") + Quoted(n);
+        return s;
+    };
+    // The deepest object that the leading parts reach, over every root of that name.
+    const engine::SceneObject* deepest = nullptr;
+    std::size_t matched = 0;
+    auto follow = [&](const engine::SceneObject* o) {
+        std::size_t i = 1;
+        for (; i < parts.size(); ++i) {
+            const engine::SceneObject* next = ChildNamed(*o, parts[i]);
+            if (!next) break;
+            o = next;
+        }
+        if (!deepest || i > matched) {
+            deepest = o;
+            matched = i;
+        }
+    };
+    std::vector<std::string> roots;
+    if (parts[0] == "player") {
+        if (engine::SceneObject* p = Player()) follow(p);
+        if (!deepest) return "no player vehicle (no active root object tagged 'Player')";
+    } else {
+        auto scan = [&](const engine::Scene& scene) {
+            for (const auto& root : scene.roots()) {
+                if (root->destroyPending()) continue;
+                roots.push_back(root->name());
+                if (root->name() == parts[0]) follow(root.get());
+            }
+        };
+        for (const auto& scene : engine_.scenes().openScenes()) scan(*scene);
+        scan(engine_.scenes().persistentScene());
+        if (!deepest)
+            return "no object at " + Quoted(path) + ": no root object " + Quoted(parts[0]) +
+                   " in the open scenes (roots: " + list(roots) + ")";
+    }
+    std::vector<std::string> children;
+    for (std::size_t i = 0; i < deepest->childCount(); ++i)
+        if (!deepest->child(i)->destroyPending()) children.push_back(deepest->child(i)->name());
+    std::string reached;
+    for (std::size_t i = 0; i < matched; ++i) reached += (i ? "/" : "") + std::string(parts[i]);
+    return "no object at " + Quoted(path) + ": " + Quoted(reached) + " has no child " +
+           Quoted(parts[matched]) + " (children: " + list(children) + ")";
 }
 
 std::optional<ScenarioFailure> ScenarioRunner::Run(const std::vector<ScenarioStep>& steps) {
@@ -310,20 +600,49 @@ std::optional<std::string> ScenarioRunner::RunSeconds(double seconds) {
     return std::nullopt;
 }
 
+std::optional<std::string> ScenarioRunner::WhyNotClickable(engine::SceneObject& element) const {
+    if (!element.activeInHierarchy()) return std::string("it is inactive");
+    const auto* rect = element.getComponent<engine::UiRect>();
+    if (!rect) return std::string("it has no rectangle on screen");
+    const engine::Vec2 centre = rect->screenCenter();
+    const std::string at = " at " + Vec(engine::Vec3(centre, 0.f), 2);
+    platform::AdNetwork& ads = platform::AdNetwork::instance();
+    if (auto ad = ads.onScreen())
+        return "the " + std::string(platform::formatName(ad->format())) +
+               " ad on screen takes every press";
+    if (ads.consentFormOnScreen())
+        return std::string("the consent form on screen takes every press");
+    if (engine::PointerInput::overlayShown())
+        return std::string("an overlay on screen takes every press");
+    engine::PointerInput& pointer = engine_.pointer();
+    engine::SceneObject* receiver = pointer.receiverAt(centre, &element);
+    if (receiver != &element) {
+        if (engine::SceneObject* top = pointer.elementAt(centre, &element))
+            return Quoted(PathOf(top)) + " lies above it" + at;
+        return "nothing takes input" + at + " (a panel group above lets input through)";
+    }
+    if (auto* b = element.getComponent<engine::Button>(); b && !b->canBeClicked())
+        return std::string("it is not interactable, or a panel group above it is not");
+    return std::nullopt;
+}
+
 std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
-    auto object = [&](engine::SceneObject*& into) -> std::optional<std::string> {
-        into = FindPath(step.target);
-        if (!into) return "no object at " + Quoted(step.target);
+    auto object = [&](const std::string& path,
+                      engine::SceneObject*& into) -> std::optional<std::string> {
+        into = FindPath(path);
+        if (!into) return DescribeMissing(path);
         return std::nullopt;
     };
-    auto button = [&](engine::Button*& into) -> std::optional<std::string> {
-        engine::SceneObject* o = nullptr;
-        if (auto e = object(o)) return e;
-        into = o->getComponent<engine::Button>();
-        if (!into) return Quoted(step.target) + " has no button";
-        return std::nullopt;
+    auto near = [](double a, double b, double tolerance) { return std::abs(a - b) <= tolerance; };
+    auto findLog = [&](const std::string& text, std::optional<engine::LogLevel> level) {
+        for (std::size_t i = logCursor_; i < lines_.size(); ++i) {
+            if (level && lines_[i].level != *level) continue;
+            if (lines_[i].text.find(text) != std::string::npos) return i;
+        }
+        return std::string::npos;
     };
     const std::string active = engine_.scenes().activeScene().name();
+    platform::AdNetwork& ads = platform::AdNetwork::instance();
 
     switch (step.kind) {
         case Kind::Frames:
@@ -335,12 +654,20 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
             engine_.input().pressKey(step.number);
             return std::nullopt;
         case Kind::Click: {
-            engine::Button* b = nullptr;
-            if (auto e = button(b)) return e;
-            if (!b->click())
-                return "button " + Quoted(step.target) +
-                       " cannot be clicked now (inactive, not interactable, or its panel takes "
-                       "no input)";
+            engine::SceneObject* o = nullptr;
+            if (auto e = object(step.target, o)) return e;
+            bool takesClicks =
+                o->getComponent<engine::Button>() || o->getComponent<engine::PointerHandler>();
+            if (!takesClicks) return Quoted(step.target) + " has no button";
+            std::optional<std::string> why = WhyNotClickable(*o);
+            // A player's press: whatever covers the element takes it instead.
+            if (const auto* rect = o->getComponent<engine::UiRect>();
+                rect && o->activeInHierarchy()) {
+                const engine::Vec2 centre = rect->screenCenter();
+                engine_.pointer().down(0, centre, o);
+                engine_.pointer().up(0, centre);
+            }
+            if (why) return "button " + Quoted(step.target) + " cannot be clicked now: " + *why;
             return std::nullopt;
         }
         case Kind::SetPref:
@@ -348,14 +675,54 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
             return std::nullopt;
         case Kind::Move: {
             engine::SceneObject* o = nullptr;
-            if (auto e = object(o)) return e;
+            if (auto e = object(step.target, o)) return e;
             o->setPosition(step.position);
+            return std::nullopt;
+        }
+        case Kind::MoveTo: {
+            engine::SceneObject* o = nullptr;
+            engine::SceneObject* onto = nullptr;
+            if (auto e = object(step.target, o)) return e;
+            if (auto e = object(step.text, onto)) return e;
+            // Onto the object's spot, without sinking below the height the mover stands at.
+            engine::Vec3 to = onto->position();
+            to.y = std::max(to.y, o->position().y);
+            o->setPosition(to);
             return std::nullopt;
         }
         case Kind::Open:
             if (engine_.scenes().buildIndexOf(step.target) < 0)
                 return "scene " + Quoted(step.target) + " is not in the build";
             engine_.scenes().openNow(step.target);
+            return std::nullopt;
+        case Kind::Ad: {
+            platform::AdFormatConfig& config = ads.config(*ParseFormat(step.target));
+            if (step.text == "fill") {
+                config.fill = true;
+                config.adAndError = false;
+            } else if (step.text == "error") {
+                config.fill = false;
+                config.errorText = step.detail;
+            } else if (step.text == "delay") {
+                config.loadDelayFrames = step.number;
+            } else if (step.text == "canshow") {
+                config.canShow = step.flag;
+            } else if (step.text == "openerror") {
+                config.openErrorText = step.detail;
+            } else if (step.text == "opens") {
+                config.openErrorText.clear();
+            }
+            return std::nullopt;
+        }
+        case Kind::AdClose:
+            if (!ads.closeFullScreen()) return std::string("no full-screen ad is on screen");
+            return std::nullopt;
+        case Kind::ConsentDismiss:
+            if (!ads.dismissConsentForm()) return std::string("no consent form is on screen");
+            return std::nullopt;
+        case Kind::Background:
+        case Kind::Foreground:
+            engine_.setApplicationPaused(step.kind == Kind::Background);
             return std::nullopt;
         case Kind::UntilScene:
             for (int i = 0; i < step.number; ++i) {
@@ -366,6 +733,17 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
             return "scene " + Quoted(step.target) + " did not become active within " +
                    std::to_string(step.number) +
                    " frames (active: " + Quoted(engine_.scenes().activeScene().name()) + ")";
+        case Kind::UntilLog:
+            for (int i = 0;; ++i) {
+                if (std::size_t at = findLog(step.text, std::nullopt); at != std::string::npos) {
+                    logCursor_ = at + 1;
+                    return std::nullopt;
+                }
+                if (i == step.number) break;
+                engine_.runFrame();
+            }
+            return "no log line containing " + Quoted(step.text) + " within " +
+                   std::to_string(step.number) + " frames";
         case Kind::ExpectPref: {
             int value = engine_.preferences().getInt(step.target);
             if (value == step.number) return std::nullopt;
@@ -376,17 +754,33 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
             if (active == step.target) return std::nullopt;
             return "active scene is " + Quoted(active) + ", expected " + Quoted(step.target);
         case Kind::ExpectLog:
-            for (std::size_t i = logCursor_; i < lines_.size(); ++i) {
-                if (lines_[i].find(step.text) != std::string::npos) {
-                    logCursor_ = i + 1;
-                    return std::nullopt;
-                }
+        case Kind::ExpectInfo:
+        case Kind::ExpectError: {
+            std::optional<engine::LogLevel> level;
+            if (step.kind == Kind::ExpectInfo) level = engine::LogLevel::Info;
+            if (step.kind == Kind::ExpectError) level = engine::LogLevel::Error;
+            if (std::size_t at = findLog(step.text, level); at != std::string::npos) {
+                logCursor_ = at + 1;
+                return std::nullopt;
             }
-            return "no log line containing " + Quoted(step.text) +
-                   (logCursor_ ? " after the previous match" : "");
+            const char* kind = step.kind == Kind::ExpectLog    ? "log"
+                               : step.kind == Kind::ExpectInfo ? "information"
+                                                               : "error";
+            std::string message = "no " + std::string(kind) + " line containing " +
+                                  Quoted(step.text) +
+                                  (logCursor_ ? " after the previous match" : "");
+            // A line of the other level says more than "not found".
+            if (level && findLog(step.text, std::nullopt) != std::string::npos)
+                message += " (there is one of the other level)";
+            return message;
+        }
+        case Kind::ExpectNoLog:
+            if (std::size_t at = findLog(step.text, std::nullopt); at != std::string::npos)
+                return "log line " + Quoted(lines_[at].text) + " contains " + Quoted(step.text);
+            return std::nullopt;
         case Kind::ExpectText: {
             engine::SceneObject* o = nullptr;
-            if (auto e = object(o)) return e;
+            if (auto e = object(step.target, o)) return e;
             auto* label = o->getComponent<engine::Text>();
             if (!label) return Quoted(step.target) + " has no text";
             if (label->text == step.text) return std::nullopt;
@@ -407,12 +801,77 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
             return std::to_string(count) + " active objects named " + Quoted(step.target) +
                    ", expected " + std::to_string(step.number);
         }
+        case Kind::Wheel:
+            engine_.input().setAxis("Mouse ScrollWheel", static_cast<float>(step.seconds));
+            engine_.runFrame();
+            engine_.input().setAxis("Mouse ScrollWheel", 0.f);
+            return std::nullopt;
+        case Kind::ExpectMoved:
+        case Kind::ExpectTurned: {
+            engine::SceneObject* o = nullptr;
+            if (auto e = object(step.target, o)) return e;
+            engine::Ref<engine::SceneObject> watched(o);
+            const engine::Vec3 position = o->position();
+            const engine::Quat rotation = o->rotation();
+            if (auto e = RunSeconds(step.seconds)) return e;
+            if (!watched) return Quoted(step.target) + " was destroyed meanwhile";
+            const bool moved = step.kind == Kind::ExpectMoved;
+            const float change = moved ? glm::length(watched->position() - position)
+                                       : engine::math::angle(rotation, watched->rotation());
+            if (change >= step.position.x) return std::nullopt;
+            return Quoted(step.target) + (moved ? " moved " : " turned ") + std::to_string(change) +
+                   (moved ? "" : " degrees") + " in " + std::to_string(step.seconds) +
+                   " s, expected at least " + std::to_string(step.position.x);
+        }
         case Kind::ExpectClickable: {
-            engine::Button* b = nullptr;
-            if (auto e = button(b)) return e;
-            if (b->canBeClicked() == step.flag) return std::nullopt;
-            return "button " + Quoted(step.target) + (step.flag ? " cannot" : " can") +
-                   " be clicked";
+            engine::SceneObject* o = nullptr;
+            if (auto e = object(step.target, o)) return e;
+            if (!o->getComponent<engine::Button>()) return Quoted(step.target) + " has no button";
+            std::optional<std::string> why = WhyNotClickable(*o);
+            if (!why == step.flag) return std::nullopt;
+            if (why) return "button " + Quoted(step.target) + " cannot be clicked: " + *why;
+            return "button " + Quoted(step.target) + " can be clicked";
+        }
+        case Kind::ExpectActive: {
+            engine::SceneObject* o = nullptr;
+            if (auto e = object(step.target, o)) return e;
+            if (o->activeInHierarchy() == step.flag) return std::nullopt;
+            if (step.flag && o->activeSelf())
+                return Quoted(step.target) + " is active itself but an object above it is not";
+            return Quoted(step.target) + (step.flag ? " is inactive" : " is active");
+        }
+        case Kind::ExpectPosition: {
+            engine::SceneObject* o = nullptr;
+            if (auto e = object(step.target, o)) return e;
+            const auto* rect = o->getComponent<engine::UiRect>();
+            if (step.axes == 2 && !rect)
+                return Quoted(step.target) + " is no UI element; give x y z for its world position";
+            if (step.axes == 3 && rect)
+                return Quoted(step.target) + " is a UI element; give x y for its centre on screen";
+            engine::Vec3 at = rect ? engine::Vec3(rect->screenCenter(), 0.f) : o->position();
+            bool close = true;
+            for (int i = 0; i < step.axes; ++i)
+                close = close && near(at[i], step.position[i], step.tolerance);
+            if (close) return std::nullopt;
+            return std::string(rect ? "screen centre" : "position") + " of " + Quoted(step.target) +
+                   " is " + Vec(at, step.axes) + ", expected " + Vec(step.position, step.axes) +
+                   " within " + Number(step.tolerance);
+        }
+        case Kind::ExpectTimeScale: {
+            double scale = engine_.time().timeScale();
+            if (near(scale, step.seconds, step.tolerance)) return std::nullopt;
+            return "time scale is " + Number(scale) + ", expected " + Number(step.seconds);
+        }
+        case Kind::ExpectVolume: {
+            double volume = engine_.listenerVolume();
+            if (near(volume, step.seconds, step.tolerance)) return std::nullopt;
+            return "listener volume is " + Number(volume) + ", expected " + Number(step.seconds);
+        }
+        case Kind::ExpectBanner: {
+            int shown = ads.visibleBanners();
+            if ((shown > 0) == step.flag) return std::nullopt;
+            return step.flag ? std::string("no banner is shown")
+                             : std::to_string(shown) + " banner(s) shown, expected none";
         }
     }
     return std::nullopt;
@@ -459,7 +918,9 @@ int ScenarioRunner::Main(int argc, const char* const* argv,
     text << in.rdbuf();
     ScenarioScript script = Parse(text.str());
     if (script.error) {
-        err << scriptPath << ":" << script.error->line << ": " << script.error->message << '\n';
+        err << scriptPath;
+        if (script.error->line > 0) err << ":" << script.error->line;
+        err << ": " << script.error->message << '\n';
         return 2;
     }
     if (build.empty()) {
@@ -467,17 +928,42 @@ int ScenarioRunner::Main(int argc, const char* const* argv,
         return 2;
     }
 
+    // Every run starts from the ad network's defaults, whatever ran before in this process,
+    // and leaves none of its settings (nor a clock tied to its engine) behind.
+    platform::AdNetwork::instance().reset();
+    struct ResetAds {
+        ~ResetAds() { platform::AdNetwork::instance().reset(); }
+    } resetAds;
     engine::EngineSettings settings;
     settings.preferencesPath = prefsPath;
+    // The store opens inside the engine: hold its log lines (a corrupt file's among them)
+    // until the runner can take them.
+    std::vector<engine::LogLine> early;
+    engine::Log::setConsoleEnabled(false);
+    int earlyListener =
+        engine::Log::addListener([&early](const engine::LogLine& line) { early.push_back(line); });
     engine::Engine engine(settings);
+    engine::Log::removeListener(earlyListener);
     ScenarioRunner runner(engine, out);
+    for (const engine::LogLine& line : early) runner.Record(line);
     engine.scenes().setBuild(std::move(build));
     if (install) install(engine);
     // The developer view; off in every run that does not ask for it.
     if (debugDraw) engine::DebugDraw::setEnabled(true);
-    engine.scenes().openNow(*engine.scenes().sceneNameAt(0));
-    engine.runFrame();
-    if (auto failure = runner.Run(script.steps)) {
+
+    // Leading preference and ad settings are the state the game starts in.
+    auto firstRun = std::find_if(script.steps.begin(), script.steps.end(), [](const auto& s) {
+        return s.kind != Kind::SetPref && s.kind != Kind::Ad;
+    });
+    std::vector<ScenarioStep> before(script.steps.begin(), firstRun);
+    std::vector<ScenarioStep> after(firstRun, script.steps.end());
+    std::optional<ScenarioFailure> failure = runner.Run(before);
+    if (!failure) {
+        engine.scenes().openNow(*engine.scenes().sceneNameAt(0));
+        engine.runFrame();
+        failure = runner.Run(after);
+    }
+    if (failure) {
         out.flush();
         const auto& step =
             *std::find_if(script.steps.begin(), script.steps.end(),

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/ui/PointerInput.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/ConsentForm.h"
 #include "platform/ads/FullScreenAd.h"
@@ -26,7 +27,10 @@ AdNetwork& AdNetwork::instance() {
     return network;
 }
 
-AdNetwork::AdNetwork() : clock_(steadySeconds) {}
+AdNetwork::AdNetwork() : clock_(steadySeconds) {
+    // A full-screen ad or the consent form covers the screen: no press reaches the game.
+    engine::PointerInput::addBlockingOverlay([this] { return screen_ || consentForm_; });
+}
 
 void AdNetwork::initialize(std::function<void()> onComplete) {
     AdNetwork& network = instance();

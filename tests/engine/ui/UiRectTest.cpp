@@ -132,6 +132,15 @@ TEST_F(UiRectTest, ScreenPointsConvertRelativeToThePivot) {
     expectNear(*local, {60, 10}, "foreshortened");
 }
 
+TEST_F(UiRectTest, ScreenCentreFollowsPivotTurnAndScale) {
+    engine::UiRect* p = panel();
+    expectNear(p->screenCenter(), {150, 100}, "pivot at the corner");
+    // Turned a quarter about its corner and doubled: the middle swings up and to the left.
+    p->setLocalEulerAngles({0, 0, 90});
+    p->object()->setLocalScale({2, 2, 1});
+    expectNear(p->screenCenter(), {-50, 250}, "turned and scaled");
+}
+
 TEST_F(UiRectTest, DegenerateRectanglesDoNotConvert) {
     struct Case {
         std::string name;

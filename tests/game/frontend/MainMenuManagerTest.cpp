@@ -7,6 +7,9 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -270,7 +273,9 @@ TEST(StoreLinksTest, ReadsTheStoreSectionAndReportsWhatIsMissing) {
         {nullptr, "", "", 1},
         {kFolder, "", "", 1},
     };
-    const std::string path = ::testing::TempDir() + "store_links_settings.json";
+    // The debug and sanitizer suites may run at once: the file is this process's own.
+    const std::string path =
+        ::testing::TempDir() + "store_links_settings_" + std::to_string(::getpid()) + ".json";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content ? c.content : "(no file)");
         std::filesystem::remove_all(path);
