@@ -2,6 +2,7 @@
 // A window comes with the playable build; until then this is how the game is seen running.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -10,23 +11,83 @@
 #include "engine/render/DebugDraw.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
+#include "game/scenes/MissionBuild.h"
+#include "game/scenes/SimpleBuild.h"
 #include "game/state/SceneNames.h"
+
+namespace {
+
+// A second game on the same store would overwrite the first one's progress with its own:
+// false (with a message) when another game holds it.
+bool HoldStore(engine::StoreLock& lock, const std::filesystem::path& store) {
+    std::string why;
+    switch (lock.acquire(store, why)) {
+        case engine::StoreLock::Result::Held:
+            break;
+        case engine::StoreLock::Result::Busy:
+            std::fprintf(stderr, "Another game is already running with the saved progress in %s\n",
+                         store.c_str());
+            return false;
+        case engine::StoreLock::Result::Unavailable:
+            engine::Log::error("Cannot lock the saved progress ({}); running unguarded", why);
+            break;
+    }
+    return true;
+}
+
+// A menu build runs from its first scene; each scene it reaches is logged, and the run ends
+// once no scene has changed for a while.
+int RunMenuBuild(const std::string& name) {
+    engine::EngineSettings settings;
+    settings.preferencesPath =
+        name == "missions" ? MissionPreferencesPath() : engine::Preferences::defaultPath();
+    engine::StoreLock storeLock;
+    if (!HoldStore(storeLock, settings.preferencesPath)) return 1;
+    engine::Engine eng(settings);
+    InstallGameServices(eng, AdPlayback::SelfClosing);
+    eng.scenes().setBuild(name == "missions" ? MissionBuild() : SimpleBuild());
+    eng.scenes().openNow(*eng.scenes().sceneNameAt(0));
+    std::string shown;
+    const int quietFrames = 60 * 8;
+    for (int frame = 0, lastChange = 0; frame - lastChange < quietFrames; ++frame) {
+        if (eng.scenes().activeScene().name() != shown) {
+            shown = eng.scenes().activeScene().name();
+            lastChange = frame;
+            engine::Log::info("Scene {}", shown);
+        }
+        eng.runFrame();
+    }
+    eng.quit();
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     int level = 1;
     bool debugDraw = false;
+    std::string build = "garage";
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--level" && i + 1 < argc) {
             level = std::atoi(argv[++i]);
         } else if (arg == "--debug-draw") {
             debugDraw = true;
+        } else if (arg == "--build" && i + 1 < argc &&
+                   (std::string(argv[i + 1]) == "garage" ||
+                    std::string(argv[i + 1]) == "missions" ||
+                    std::string(argv[i + 1]) == "simple")) {
+            build = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--level N] [--debug-draw]   (N from 1 to %d)\n",
-                         argv[0], SceneNames::kLevelCount);
+            std::fprintf(
+                stderr,
+                "usage: %s [--build garage|missions|simple] [--level N] [--debug-draw]   (N from 1 "
+                "to %d)\n",
+                argv[0], SceneNames::kLevelCount);
             return 2;
         }
     }
+    if (build != "garage") return RunMenuBuild(build);
     if (level < 1 || level > SceneNames::kLevelCount) {
         std::fprintf(stderr, "level %d is not in the build (1 to %d)\n", level,
                      SceneNames::kLevelCount);
@@ -35,20 +96,8 @@ int main(int argc, char** argv) {
 
     engine::EngineSettings settings;
     settings.preferencesPath = engine::Preferences::defaultPath();
-    // A second game on the same store would overwrite the first one's progress with its own.
     engine::StoreLock storeLock;
-    std::string why;
-    switch (storeLock.acquire(settings.preferencesPath, why)) {
-        case engine::StoreLock::Result::Held:
-            break;
-        case engine::StoreLock::Result::Busy:
-            std::fprintf(stderr, "Another game is already running with the saved progress in %s\n",
-                         settings.preferencesPath.c_str());
-            return 1;
-        case engine::StoreLock::Result::Unavailable:
-            engine::Log::error("Cannot lock the saved progress ({}); running unguarded", why);
-            break;
-    }
+    if (!HoldStore(storeLock, settings.preferencesPath)) return 1;
     engine::Engine eng(settings);
     InstallGameServices(eng, AdPlayback::SelfClosing);
     // The developer view (waypoint markers); players never see it.

@@ -64,8 +64,10 @@ def box(name, pos, size, colour, tag=None, trigger=False, mesh="box", extra=None
     if tag:
         o["tag"] = tag
     if mesh:
-        o["children"] = [{"name": "Shape", "scale": size,
-                          "components": [{"type": "MeshRenderer", "mesh": mesh, "color": colour}]}]
+        renderer = {"type": "MeshRenderer", "mesh": mesh, "color": colour}
+        if len(colour) == 4 and colour[3] < 1:
+            renderer["renderQueue"] = 3000  # see-through markers draw after the solid world
+        o["children"] = [{"name": "Shape", "scale": size, "components": [renderer]}]
     if extra:
         o["components"] += extra
     return o
@@ -76,6 +78,10 @@ def ui(name, anchor, pivot, size, pos, extra=None, children=None, active=None):
         {"type": "UiRect", "anchorMin": anchor, "anchorMax": anchor, "pivot": pivot,
          "sizeDelta": size, "anchoredPosition": pos}]}
     if extra:
+        # The radar and the HUD only show things; they never take a press meant for a button.
+        for c in extra:
+            if c["type"] == "Image":
+                c["raycastTarget"] = False
         o["components"] += extra
     if children:
         o["children"] = children
@@ -259,11 +265,12 @@ def level(k):
         if mode == "finalgate":
             course["children"][-1]["fields"] = {
                 "Checkpoint": {"LastCheckPoint": True, "ActiveLevelClear": "FinishZone"}}
-            objs.append(zone("FinishZone", up(fx, fz), True))
+            # Hidden until the final gate shows it: it appears around the car passing it.
+            objs.append(dict(zone("FinishZone", up(fx, fz), True), active=False))
             course_finish = "FinishMarker"
             objs.append({"name": "FinishMarker", "active": False})
         else:
-            course["children"].append(zone("Finish", up(fx, fz), True))
+            course["children"].append(dict(zone("Finish", up(fx, fz), True), active=False))
             course_finish = "Course/Finish"
         gates = len(paths)
         course["components"] = [
@@ -471,8 +478,10 @@ def write_table(table):
         "",
         "Rings (`Ring`, `CheckPointsControl`) are collectibles along the way and never clear a",
         "level. Water volumes are tagged \"Water\" (a harbour basin and a ford across the drive",
-        "line) so the wheel triggers spray. Enemy cars are tagged \"Enemy\" and hurt the car",
-        "(`CarHealthManager`) when hit at 8 m/s or more. Untimed levels hide the countdown.",
+        "line) so the wheel triggers spray. Enemy cars (tagged \"Enemy\", kinematic bodies that",
+        "stand beside the drive line for now) hurt the car (`CarHealthManager`) in a hit at 8 m/s",
+        "or more; they also count as crashes. A wreck sinks (`Sink`) into the harbour basin at",
+        "the start. Untimed levels run no countdown.",
         "",
         "## Free-roam maps",
         "",

@@ -17,6 +17,13 @@ namespace {
 
 using Json = nlohmann::json;
 
+/// A value as an error line quotes it: cut short, since a file may hold anything there.
+std::string brief(const Json& value) {
+    std::string text = value.dump();
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
 /// A reference field waiting for every object of the file to exist.
 struct PendingReference {
     Ref<Component> component;
@@ -73,7 +80,11 @@ private:
     void error(const std::string& objectPath, const std::string& field,
                const std::string& problem) {
         ++errors_;
-        Log::error("{}: object '{}', field '{}': {}", label_, objectPath, field, problem);
+        auto cut = [](const std::string& t) {
+            return t.size() > 120 ? t.substr(0, 117) + "..." : t;
+        };
+        Log::error("{}: object '{}', field '{}': {}", label_, cut(objectPath), cut(field),
+                   cut(problem));
     }
 
     SceneObject* object(const Json& entry, SceneObject* parent, bool topLevel) {
@@ -98,8 +109,15 @@ private:
                 p.is_string() ? SceneFile::find(scene_, p.get<std::string>()) : nullptr;
             if (!found)
                 error(name->get<std::string>(), "parent",
-                      "no object at " + p.dump() + "; made a root instead");
+                      "no object at " + brief(p) + "; made a root instead");
             parent = found;
+        }
+        if (++objects_ > kMaxObjects) {
+            // Templates can multiply a small file; a bound keeps a bad one from eating memory.
+            if (objects_ == kMaxObjects + 1)
+                error(name->get<std::string>(), "",
+                      "more than 20000 objects; this and the rest left out");
+            return nullptr;
         }
         SceneObject* o = parent ? parent->createChild(name->get<std::string>())
                                 : scene_.createObject(name->get<std::string>());
@@ -120,7 +138,7 @@ private:
         std::string name = entry.contains("name") && entry.at("name").is_string()
                                ? entry.at("name").get<std::string>()
                                : where;
-        error(name, "template", "no template " + it->dump() + "; made without it");
+        error(name, "template", "no template " + brief(*it) + "; made without it");
         return nullptr;
     }
 
@@ -174,8 +192,13 @@ private:
         if (auto it = entry.find("children"); it != entry.end()) {
             if (!it->is_array())
                 error(path, "children", "must be a list; left out");
-            else
+            else if (depth_ >= kNestingDepth)
+                error(path, "children", "objects nest deeper than 64; left out");
+            else {
+                ++depth_;
                 for (const Json& c : *it) object(c, &o, false);
+                --depth_;
+            }
         }
     }
 
@@ -371,6 +394,11 @@ private:
     Scene& scene_;
     const ComponentRegistry& registry_;
     static constexpr int kTemplateDepth = 8;
+    // Deeper files would only exhaust the stack of the recursive build.
+    static constexpr int kNestingDepth = 64;
+    static constexpr int kMaxObjects = 20000;
+    int depth_ = 0;
+    int objects_ = 0;
     std::vector<PendingReference> pending_;
     const Json* templates_ = nullptr;
     // The components this load made, by object and class, for "fields" to find.

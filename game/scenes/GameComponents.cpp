@@ -90,7 +90,14 @@ void Register(engine::ComponentRegistry& r) {
                       }
                       return std::string();
                   })
-        .field("terrainScale", &MiniMapGTA::terrainScale)
+        .property("terrainScale", FieldType::Pair,
+                  [](MiniMapGTA& m, const FieldValue& v) {
+                      // The radar divides by it.
+                      if (v.vector.x == 0.f || v.vector.y == 0.f)
+                          return std::string("both parts must be non-zero");
+                      m.terrainScale = {v.vector.x, v.vector.y};
+                      return std::string();
+                  })
         .field("cirularView", &MiniMapGTA::cirularView)
         .field("invertX_Axis", &MiniMapGTA::invertX_Axis)
         .field("invertY_Axis", &MiniMapGTA::invertY_Axis);

@@ -217,6 +217,35 @@ TEST_F(SceneFileTest, TemplatesNestAndInstancesSetTheirOwnFields) {
     EXPECT_TRUE(SceneFile::find(scene, "Plain"));
 }
 
+TEST_F(SceneFileTest, NestingTooDeepIsCutWithOneLine) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < 100000; ++i) text += R"({"name": "a", "children": [)";
+    for (int i = 0; i < 100000; ++i) text += "]}";
+    text += "]}";
+    SceneFileResult r = load(text);
+    EXPECT_EQ(r.errors, 1);
+    EXPECT_TRUE(HasError(log, "objects nest deeper than 64"));
+    int depth = 0;
+    for (SceneObject* o = r.roots.at(0); o->childCount() > 0; o = o->child(0)) ++depth;
+    EXPECT_EQ(depth, 64);
+}
+
+TEST_F(SceneFileTest, TemplatesThatMultiplyStopAtABound) {
+    // Each level doubles: 2^40 objects if nothing stopped it.
+    std::string templates;
+    for (int i = 0; i < 40; ++i)
+        templates += "\"T" + std::to_string(i) + "\": {\"name\": \"n\", \"children\": [" +
+                     (i == 39 ? std::string()
+                              : "{\"template\": \"T" + std::to_string(i + 1) +
+                                    "\"}, {\"template\": \"T" + std::to_string(i + 1) + "\"}") +
+                     "]},";
+    templates.pop_back();
+    SceneFileResult r =
+        load(R"({"templates": {)" + templates + R"(}, "objects": [{"template": "T0"}]})");
+    EXPECT_EQ(r.errors, 1);
+    EXPECT_TRUE(HasError(log, "more than 20000 objects"));
+}
+
 TEST_F(SceneFileTest, TextThatIsNoSceneLogsOneLineAndMakesNothing) {
     for (const char* text : {"", "{", "[1, 2]", R"({"objects": 3})", "\xff\xfe"}) {
         SCOPED_TRACE(text);

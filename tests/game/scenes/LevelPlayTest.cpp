@@ -120,6 +120,10 @@ TEST_P(EveryLevel, LoadsWithoutAnErrorLineAndIsClearedByDriving) {
     ASSERT_TRUE(car());
     EXPECT_TRUE(eng.findObject("MyRCCMainCamera"));
     clearByDriving();
+    // The ground, ramps and roads are all "Terrain": the drive counted no crash.
+    if (auto* crashes = car()->getComponent<TriggerGameOver>()) {
+        EXPECT_EQ(crashes->Counter(), 0);
+    }
     EXPECT_TRUE(log.contains("LevelClear"));
     EXPECT_TRUE(button("LevelClearPanel/NextButton")->canBeClicked());
     EXPECT_EQ(eng.preferences().getInt(PrefKeys::UnlockedLevels), k + 1);
@@ -185,10 +189,9 @@ TEST_F(LevelPlay, LostWhenTheCarCrossesABoundary) {
     EXPECT_TRUE(button("GameOverPanel/MainMenuButton")->canBeClicked());
 }
 
-/// Runs the car into `target` from `run` metres away at `speed`, then backs it off.
-void Ram(LevelPlay& play, engine::Engine& eng, engine::SceneObject* car,
-         const engine::SceneObject* target, float speed) {
-    (void)play;
+/// Runs the car into `target` from 8 m away at `speed`, then backs it off.
+void Ram(engine::Engine& eng, engine::SceneObject* car, const engine::SceneObject* target,
+         float speed) {
     const engine::Vec3 at = target->position();
     car->setPosition(at - engine::Vec3(0.f, 0.f, 8.f));
     auto* body = car->getComponent<engine::RigidBody>();
@@ -206,11 +209,11 @@ TEST_F(LevelPlay, LostOnTheFourthCrash) {
         GTEST_SKIP() << "the vehicle templates do not carry the crash counter yet";
     engine::SceneObject* crate = eng.findObject("Crate0");
     ASSERT_TRUE(crate);
-    for (int i = 0; i < 3; ++i) Ram(*this, eng, c, crate, 12.f);
+    for (int i = 0; i < 3; ++i) Ram(eng, c, crate, 12.f);
     eng.runSeconds(3.0);
     EXPECT_EQ(c->getComponent<TriggerGameOver>()->Counter(), 3);
     EXPECT_FALSE(GamePlayControl::gameOver) << "three crashes are free";
-    Ram(*this, eng, c, crate, 12.f);
+    Ram(eng, c, crate, 12.f);
     eng.runSeconds(2.5);
     EXPECT_TRUE(GamePlayControl::gameOver);
     EXPECT_TRUE(button("GameOverPanel/RestartButton")->canBeClicked());
@@ -223,7 +226,7 @@ TEST_F(LevelPlay, LostWhenEnemyHitsTakeTheHealthToZero) {
     if (!health) GTEST_SKIP() << "the vehicle templates do not carry the health manager yet";
     engine::SceneObject* enemy = eng.findObject("EnemyCar0");
     ASSERT_TRUE(enemy && enemy->compareTag("Enemy"));
-    for (int i = 0; i < 40 && health->Health() > 0; ++i) Ram(*this, eng, c, enemy, 24.f);
+    for (int i = 0; i < 40 && health->Health() > 0; ++i) Ram(eng, c, enemy, 24.f);
     EXPECT_EQ(health->Health(), 0);
     eng.runFrames(2);
     EXPECT_TRUE(GamePlayControl::gameOver);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
+
+/// A percentage label bound to the load slot of the mission menu.
+class LoadingPercentage : public engine::Behaviour {
+private:
+    float Fill_Amount = 0.f;
+
+public:
+    engine::Ref<engine::Text> _MyText;
+
+    void onStart() override;
+    void onUpdate() override;
+    float FillAmount() const { return Fill_Amount; }
+};

@@ -1,0 +1,1 @@
+#include "game/frontend/ModelSpecs.h"
