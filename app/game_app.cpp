@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -11,9 +13,24 @@
 #include "engine/render/DebugDraw.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
+#include "game/scenes/GarageBuild.h"
 #include "game/scenes/MissionBuild.h"
 #include "game/scenes/SimpleBuild.h"
 #include "game/state/SceneNames.h"
+#include "game/tools/Replay.h"
+
+namespace {
+
+void PrintFinalPose(engine::Engine& eng) {
+    std::printf("%s\n", Replay::FinalPose(eng).c_str());
+}
+
+// `--replay FILE`: plays a recorded session back headless and prints the car's final pose.
+int PlayReplay(const char* path) {
+    return Replay::PlayFile(path, std::cout, std::cerr);
+}
+
+}  // namespace
 
 namespace {
 
@@ -66,6 +83,7 @@ int RunMenuBuild(const std::string& name) {
 int main(int argc, char** argv) {
     int level = 1;
     bool debugDraw = false;
+    const char* recordPath = nullptr;
     std::string build = "garage";
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -73,19 +91,28 @@ int main(int argc, char** argv) {
             level = std::atoi(argv[++i]);
         } else if (arg == "--debug-draw") {
             debugDraw = true;
+        } else if (arg == "--replay" && i + 1 < argc && argc == 3) {
+            return PlayReplay(argv[++i]);
+        } else if (arg == "--record" && i + 1 < argc) {
+            recordPath = argv[++i];
         } else if (arg == "--build" && i + 1 < argc &&
                    (std::string(argv[i + 1]) == "garage" ||
                     std::string(argv[i + 1]) == "missions" ||
                     std::string(argv[i + 1]) == "simple")) {
             build = argv[++i];
         } else {
-            std::fprintf(
-                stderr,
-                "usage: %s [--build garage|missions|simple] [--level N] [--debug-draw]   (N from 1 "
-                "to %d)\n",
-                argv[0], SceneNames::kLevelCount);
+            std::fprintf(stderr,
+                         "usage: %s [--build garage|missions|simple] [--level N] [--record FILE] "
+                         "[--debug-draw] | "
+                         "--replay FILE   (N from 1 to "
+                         "%d)\n",
+                         argv[0], SceneNames::kLevelCount);
             return 2;
         }
+    }
+    if (build != "garage" && recordPath) {
+        std::fprintf(stderr, "--record records the garage build's level run only\n");
+        return 2;
     }
     if (build != "garage") return RunMenuBuild(build);
     if (level < 1 || level > SceneNames::kLevelCount) {
@@ -102,6 +129,8 @@ int main(int argc, char** argv) {
     InstallGameServices(eng, AdPlayback::SelfClosing);
     // The developer view (waypoint markers); players never see it.
     if (debugDraw) engine::DebugDraw::setEnabled(true);
+    std::optional<Replay::Recorder> recorder;
+    if (recordPath) recorder.emplace(eng, SceneNames::Level(level), GarageBuild());
     eng.scenes().openNow(SceneNames::Level(level));
     engine::Log::info("Playing {} headless", SceneNames::Level(level));
 
@@ -119,6 +148,14 @@ int main(int argc, char** argv) {
     eng.runFrames(30);
     engine::Log::info("{} after {:.1f} s of play",
                       GamePlayControl::gameOver ? "Game over" : "Level clear", frame / 60.0);
+    if (recorder) {
+        PrintFinalPose(eng);
+        std::string error;
+        if (!recorder->replay().Save(recordPath, &error)) {
+            std::fprintf(stderr, "game_app: %s\n", error.c_str());
+            return 2;
+        }
+    }
     eng.quit();
     return 0;
 }

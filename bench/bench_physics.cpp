@@ -6,6 +6,10 @@
 // (Bullet's own step), for:
 //   valgrind --tool=callgrind --toggle-collect='*engineWork*' bench_physics --callgrind-steps=N
 //   valgrind --tool=callgrind --toggle-collect='*bulletWork*' bench_physics --callgrind-steps=N
+//
+// `--callgrind-vehicle-steps=N` does the same for the player's car driven on a level's ground
+// among 200 dynamic bodies; one run gives both shares (callgrind_annotate --inclusive=yes):
+//   valgrind --tool=callgrind bench_physics --callgrind-vehicle-steps=N
 
 #include <benchmark/benchmark.h>
 
@@ -18,9 +22,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/HeightFieldCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/scenes/VehicleTemplates.h"
+#include "platform/vehicle/CarController.h"
 
 namespace {
 
@@ -147,9 +154,93 @@ void BM_EngineOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineOnly)->Unit(benchmark::kMicrosecond);
 
+// The player's car driving circles on a level's height-field ground among
+// 200 dynamic crates.
+struct VehicleLevel {
+    Engine eng;
+    PhysicsWorld* world = nullptr;
+    platform::CarController* car = nullptr;
+
+    VehicleLevel() {
+        // A level's ground: 33 x 33 heights 8 m apart, gentle hills of a few metres.
+        SceneObject* ground = eng.createObject("Terrain");
+        ground->setTag("Terrain");
+        ground->setPosition(Vec3(-128.f, -1.f, -128.f));
+        std::vector<float> heights(33 * 33);
+        for (int r = 0; r < 33; ++r)
+            for (int c = 0; c < 33; ++c)
+                heights[static_cast<std::size_t>(r * 33 + c)] =
+                    1.5f + std::sin(static_cast<float>(c) * 0.4f) *
+                               std::cos(static_cast<float>(r) * 0.3f) * 1.5f;
+        ground->addComponent<HeightFieldCollider>(33, 33, heights, Vec2(8.f));
+        for (int i = 0; i < 200; ++i) {
+            SceneObject* b = eng.createObject("Crate");
+            b->setPosition(Vec3(static_cast<float>(i % 20) * 6.f - 60.f,
+                                4.f + static_cast<float>(i % 5) * 1.1f,
+                                static_cast<float>(i / 20) * 6.f + 30.f));
+            if (i % 2)
+                b->addComponent<SphereCollider>(0.5f);
+            else
+                b->addComponent<BoxCollider>(Vec3(1.f));
+            b->addComponent<RigidBody>(1.f);
+        }
+        SceneObject* player =
+            eng.instantiate(GarageVehicleTemplates()[0], Vec3(0, 3.5f, 0), math::identity());
+        car = player->getComponent<platform::CarController>();
+        world = &PhysicsWorld::current();
+        eng.input().setAxis("Vertical", 0.6f);
+        eng.input().setAxis("Horizontal", 0.4f);
+        eng.runSeconds(2.0);
+    }
+};
+
+// The driver, not measured: holds about 40 km/h so the car keeps circling among the crates.
+void drive(VehicleLevel& level) {
+    level.eng.input().setAxis("Vertical", level.car->speed() < 40.f ? 0.6f : 0.f);
+    level.eng.input().beginFrame();
+}
+
+// The engine's side of a vehicle step: the controller's inputs and forces, then the sync.
+__attribute__((noinline)) void vehicleEngineWorkBefore(VehicleLevel& level) {
+    level.car->onFixedUpdate();
+    level.world->syncToBullet();
+}
+
+void BM_VehicleStep(benchmark::State& state) {
+    VehicleLevel level;
+    for (auto _ : state) {
+        state.PauseTiming();
+        drive(level);
+        state.ResumeTiming();
+        vehicleEngineWorkBefore(level);
+        bulletWork(*level.world);
+        engineWorkAfter(*level.world);
+    }
+    state.counters["km/h"] = level.car->speed();
+}
+BENCHMARK(BM_VehicleStep)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        constexpr std::string_view flag = "--callgrind-vehicle-steps=";
+        const std::string_view arg = argv[i];
+        if (arg.substr(0, flag.size()) != flag) continue;
+        const long steps = std::atol(argv[i] + flag.size());
+        VehicleLevel level;
+        for (long s = 0; s < steps; ++s) {
+            drive(level);
+            vehicleEngineWorkBefore(level);
+            bulletWork(*level.world);
+            engineWorkAfter(*level.world);
+        }
+        const Vec3 p = level.car->object()->position();
+        std::printf("car at %.1f km/h at (%.1f, %.1f, %.1f), up %.2f, contacts %zu\n",
+                    level.car->speed(), p.x, p.y, p.z, level.car->object()->up().y,
+                    level.world->contactCount());
+        return 0;
+    }
     for (int i = 1; i < argc; ++i) {
         constexpr std::string_view flag = "--callgrind-steps=";
         const std::string_view arg = argv[i];

@@ -1,6 +1,7 @@
 #include "game/scenes/GameComponents.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipSynth.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/actors/ActorComponents.h"
@@ -40,11 +41,16 @@ void materialField(engine::ComponentSpecBuilder<T>& b, std::string name,
     });
 }
 
-/// A sound by name; the game's clips are stand-ins one second long.
+/// A sound by name: a generated clip where the game has one, else a silent second.
+engine::AudioClipPtr NamedClip(const std::string& name) {
+    if (engine::AudioClipPtr clip = engine::ClipSynth::named(name)) return clip;
+    return engine::makeClip(name, 1.f);
+}
+
 template <typename T>
 std::string setClips(T& c, const FieldValue& v, std::vector<engine::AudioClipPtr> T::*member) {
     (c.*member).clear();
-    if (!v.text.empty()) (c.*member).push_back(engine::makeClip(v.text, 1.f));
+    if (!v.text.empty()) (c.*member).push_back(NamedClip(v.text));
     return std::string();
 }
 
@@ -114,7 +120,7 @@ void Register(engine::ComponentRegistry& r) {
     r.add<CheckPointSoundEffect>("CheckPointSoundEffect")
         .property("checkPointSound", FieldType::String,
                   [](CheckPointSoundEffect& s, const FieldValue& v) {
-                      s.checkPointSound = engine::makeClip(v.text, 1.f);
+                      s.checkPointSound = NamedClip(v.text);
                       return std::string();
                   });
     r.add<CheckPointsControl>("CheckPointsControl")
@@ -148,7 +154,8 @@ void Register(engine::ComponentRegistry& r) {
     r.add<platform::FollowCamera>("FollowCamera")
         .field("playerCar", &platform::FollowCamera::playerCar)
         .field("distance", &platform::FollowCamera::distance, 0.0, 1000.0)
-        .field("height", &platform::FollowCamera::height, -1000.0, 1000.0);
+        .field("height", &platform::FollowCamera::height, -1000.0, 1000.0)
+        .field("damping", &platform::FollowCamera::damping, 0.0, 1000.0);
     r.add<platform::CarController>("CarController");
     RegisterActorComponents(r);
     RegisterScreenTools(r);

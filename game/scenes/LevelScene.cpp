@@ -15,6 +15,7 @@
 #include "game/mission/GamePlayControl.h"
 #include "game/mission/LevelClear.h"
 #include "game/scenes/CameraRigs.h"
+#include "game/scenes/DrivingControls.h"
 #include "game/scenes/GameComponents.h"
 #include "game/scenes/LevelData.h"
 #include "game/scenes/LevelRefusal.h"
@@ -44,6 +45,7 @@ GamePlayControl* LevelScene::BuildController(engine::Scene& scene, float levelTi
                                                Bind(control, &GamePlayControl::ChangeControls));
     engine::SceneObject* timerObject = gameplay->object()->createChild("TimerHolder");
     engine::Text* timerText = SceneUi::Label(timerObject, "Timer", "00:00");
+    BuildDrivingControls(gameplay->object());
 
     auto* pauseAd = pause->object()->addComponent<NativeAdPause>();
     SceneUi::NativeAdElements(pauseAd, pause->object());

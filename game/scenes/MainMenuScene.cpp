@@ -3,6 +3,7 @@
 #include <cctype>
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipSynth.h"
 
 #include "engine/core/Camera.h"
 #include "engine/data/SceneFile.h"
@@ -118,7 +119,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     menu->selectButton = select;
     menu->lockImage = lock;
     menu->lockInfo = lockInfo;
-    menu->clickSFX = engine::makeClip("click", 0.1f);
+    menu->clickSFX = engine::ClipSynth::named("click");
     menu->moreAppsUrl = links.moreApps;
     menu->rateUsUrl = links.rateUs;
     CameraRigs::AddShowroomCamera(scene);

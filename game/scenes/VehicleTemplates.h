@@ -4,7 +4,9 @@
 
 #include "engine/core/Engine.h"
 
-/// The five garage vehicles as templates: a root tagged "Player" with a rigid body, the car
-/// controller, an audio source and the firework sounds, a solid hull tagged "PlayerCar" and a
-/// wheel trigger below it.
+/// The five garage vehicles as templates. Each root is tagged "Player" and carries the rigid
+/// body, the car controller with the vehicle's handling, the firework sounds, the crash
+/// counter and the health; below it a solid "Body" tagged "PlayerCar", the drawn body, cabin
+/// and four wheels that follow the raycast wheels, and the wheel trigger with its dust and
+/// spray effects.
 std::vector<engine::ObjectTemplate> GarageVehicleTemplates();

@@ -17,6 +17,8 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/tools/Autopilot.h"
+#include "game/tools/Replay.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/FullScreenAd.h"
 
@@ -408,6 +410,24 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
                "found " +
                Quoted(what);
     }
+    if (command == "drive") {
+        step.kind = Kind::Drive;
+        step.text = std::string(words.Rest());
+        DriveCommand drive;
+        return Autopilot::Parse(step.text, drive);
+    }
+    if (command == "hold") {
+        step.kind = Kind::Hold;
+        std::string_view w = words.Next();
+        auto code = ParseKey(w);
+        if (!code) return "expected a key to hold but found " + Quoted(w);
+        step.number = *code;
+        auto v = ParseNumber(words.Next());
+        if (!v || *v <= 0.0 || *v > 86400.0)
+            return std::string("expected seconds to hold the key (above 0, up to 86400)");
+        step.seconds = *v;
+        return expectEnd();
+    }
     return "expected a command (frames, seconds, key, click, set, move, open, ad, consent, "
            "background, foreground, until, expect) but found " +
            Quoted(command);
@@ -642,6 +662,7 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
         return std::string::npos;
     };
     const std::string active = engine_.scenes().activeScene().name();
+    Replay::NoteScriptStep(step);
     platform::AdNetwork& ads = platform::AdNetwork::instance();
 
     switch (step.kind) {
@@ -873,6 +894,14 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
             return step.flag ? std::string("no banner is shown")
                              : std::to_string(shown) + " banner(s) shown, expected none";
         }
+        case Kind::Drive: {
+            DriveCommand drive;
+            Autopilot::Parse(step.text, drive);
+            return Autopilot::Drive(engine_, drive,
+                                    [this](std::string_view path) { return FindPath(path); });
+        }
+        case Kind::Hold:
+            return Autopilot::Hold(engine_, step.number, step.seconds);
     }
     return std::nullopt;
 }

@@ -48,6 +48,8 @@ struct ScenarioStep {
         Wheel,            // wheel AMOUNT          (one frame of "Mouse ScrollWheel")
         ExpectMoved,      // expect moved SECONDS MINDISTANCE PATH
         ExpectTurned,     // expect turned SECONDS MINDEGREES PATH
+        Drive,            // drive to X Z | PATH [within R] [stop] [seconds S]
+        Hold,             // hold KEY SECONDS
     };
     Kind kind = Kind::Frames;
     int line = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/Engine.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -33,6 +35,30 @@ TEST(FollowCamera, StaysBehindTheTargetWhileEnabled) {
     car.teleport(Vec3(0, 0, 50));
     eng.runFrame();
     EXPECT_NEAR(camObj->position().z, -cam->distance, 1e-4f);
+}
+
+TEST(FollowCamera, EasesAfterTheCarAndJumpsAfterATeleport) {
+    Engine eng;
+    auto car = testsupport::makeVehicle(eng, Vec3(0.f));
+    SceneObject* camObj = eng.createObject("MyRCCMainCamera");
+    auto* cam = camObj->addComponent<platform::FollowCamera>();
+    cam->playerCar = car.root;
+    eng.runFrame();
+    const float behind = -cam->distance;
+    car.teleport(Vec3(0, 0, 5));
+    eng.runFrame();
+    // Part of the way after one frame, all of it after a while.
+    EXPECT_GT(camObj->position().z, behind + 0.3f);
+    EXPECT_LT(camObj->position().z, behind + 4.5f);
+    eng.runSeconds(2.0);
+    EXPECT_NEAR(camObj->position().z, behind + 5.f, 0.01f);
+    // Looking at the car.
+    EXPECT_GT(
+        glm::dot(camObj->forward(), glm::normalize(car.root->position() - camObj->position())),
+        0.99f);
+    car.teleport(Vec3(0, 0, 200));
+    eng.runFrame();
+    EXPECT_NEAR(camObj->position().z, 200.f + behind, 1e-3f);
 }
 
 TEST(VehicleFixture, HullAndWheelTriggerReachTheRootThroughRealContacts) {

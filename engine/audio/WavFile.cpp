@@ -1,0 +1,39 @@
+#include "engine/audio/WavFile.h"
+
+#include <cstring>
+#include <vector>
+
+#include <SDL.h>
+
+namespace engine {
+
+AudioClipPtr WavFile::Load(const std::filesystem::path& path, std::string* error) {
+    auto fail = [&](std::string why) -> AudioClipPtr {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(path.string().c_str(), &spec, &data, &bytes))
+        return fail(std::string("cannot read ") + path.string() + ": " + SDL_GetError());
+    SDL_AudioCVT cvt{};
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) <
+        0) {
+        SDL_FreeWAV(data);
+        return fail(std::string("cannot convert ") + path.string() + ": " + SDL_GetError());
+    }
+    std::vector<Uint8> buffer(static_cast<std::size_t>(bytes) *
+                              static_cast<std::size_t>(cvt.len_mult));
+    std::memcpy(buffer.data(), data, bytes);
+    SDL_FreeWAV(data);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(bytes);
+    if (SDL_ConvertAudio(&cvt) != 0)
+        return fail(std::string("cannot convert ") + path.string() + ": " + SDL_GetError());
+    std::vector<float> samples(static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
+    std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(float));
+    return makeClip(path.stem().string(), std::move(samples), spec.freq);
+}
+
+}  // namespace engine
