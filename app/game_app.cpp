@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/StoreLock.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/window/Display.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     bool levelGiven = false;
     bool headless = false;
     int windowFrames = 0;
+    bool debugDraw = false;
     const char* recordPath = nullptr;
     std::string build = "garage";
     for (int i = 1; i < argc; ++i) {
@@ -131,6 +133,8 @@ int main(int argc, char** argv) {
             headless = true;
         } else if (arg == "--frames" && i + 1 < argc) {
             windowFrames = std::atoi(argv[++i]);
+        } else if (arg == "--debug-draw") {
+            debugDraw = true;
         } else if (arg == "--replay" && i + 1 < argc && argc == 3) {
             return PlayReplay(argv[++i]);
         } else if (arg == "--record" && i + 1 < argc) {
@@ -141,10 +145,12 @@ int main(int argc, char** argv) {
                     std::string(argv[i + 1]) == "simple")) {
             build = argv[++i];
         } else {
-            std::fprintf(stderr,
-                         "usage: %s [--build garage|missions|simple] [--headless] [--level N] "
-                         "[--frames COUNT] [--record FILE] | --replay FILE   (N from 1 to %d)\n",
-                         argv[0], SceneNames::kLevelCount);
+            std::fprintf(
+                stderr,
+                "usage: %s [--build garage|missions|simple] [--headless] [--level N] "
+                "[--frames COUNT] [--record FILE] [--debug-draw] | --replay FILE   (N from 1 "
+                "to %d)\n",
+                argv[0], SceneNames::kLevelCount);
             return 2;
         }
     }
@@ -165,6 +171,8 @@ int main(int argc, char** argv) {
     if (!HoldStore(storeLock, settings.preferencesPath)) return 1;
     engine::Engine eng(settings);
     InstallGameServices(eng, AdPlayback::SelfClosing);
+    // The developer view (waypoint markers); players never see it.
+    if (debugDraw) engine::DebugDraw::setEnabled(true);
     if (!headless && !recordPath)
         return RunWindowed(
             eng, levelGiven ? SceneNames::Level(level) : std::string(SceneNames::MainMenu),

@@ -14,6 +14,8 @@ public:
     MaterialPtr material;
     /// What is drawn; none draws nothing.
     MeshPtr mesh;
+    /// Whether it casts shadows where the quality level draws them.
+    bool castShadows = true;
 
     /// The mesh's box in world space, through the object's current transform (an empty box
     /// at the object's position without a mesh).

@@ -39,6 +39,7 @@ struct ScenarioStep {
         ExpectError,      // expect error TEXT
         ExpectText,       // expect text PATH TEXT
         ExpectClickable,  // expect clickable PATH yes|no
+        ExpectCount,      // expect count NAME N  (active objects of that name)
         ExpectActive,     // expect active PATH yes|no
         ExpectPosition,   // expect position PATH X Y [Z] [within T]
         ExpectTimeScale,  // expect timescale V [within T]
