@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/StoreLock.h"
@@ -58,7 +59,11 @@ bool HoldStore(engine::StoreLock& lock, const std::filesystem::path& store) {
 
 // A menu build runs from its first scene; each scene it reaches is logged, and the run ends
 // once no scene has changed for a while.
-int RunMenuBuild(const std::string& name) {
+int RunWindowed(engine::Engine& eng, const std::string& firstScene, int maxFrames);
+
+// The mission and simple builds: in the window like the garage build, or headless until
+// eight seconds pass with no scene change (the launch check).
+int RunMenuBuild(const std::string& name, bool headless, int windowFrames) {
     engine::EngineSettings settings;
     settings.preferencesPath =
         name == "missions" ? MissionPreferencesPath() : engine::Preferences::defaultPath();
@@ -67,6 +72,7 @@ int RunMenuBuild(const std::string& name) {
     engine::Engine eng(settings);
     InstallGameServices(eng, AdPlayback::SelfClosing);
     eng.scenes().setBuild(name == "missions" ? MissionBuild() : SimpleBuild());
+    if (!headless) return RunWindowed(eng, *eng.scenes().sceneNameAt(0), windowFrames);
     eng.scenes().openNow(*eng.scenes().sceneNameAt(0));
     std::string shown;
     const int quietFrames = 60 * 8;
@@ -95,7 +101,9 @@ int RunWindowed(engine::Engine& eng, const std::string& firstScene, int maxFrame
     renderer.assetRoot = DM_ASSETS_DIR;
     if (!display.open({}, renderer)) return 1;
     display.renderer()->setOverlay(platform::AdTestOverlay::Record);
+    engine::AudioSystem::instance().openDevice();
     eng.scenes().openNow(firstScene);
+    std::string shown;
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     for (int frame = 0; !eng.quitRequested() && (maxFrames <= 0 || frame < maxFrames); ++frame) {
@@ -106,11 +114,16 @@ int RunWindowed(engine::Engine& eng, const std::string& firstScene, int maxFrame
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         eng.runFrame(dt < kMaxFrameTime ? dt : kMaxFrameTime);
+        if (eng.scenes().activeScene().name() != shown) {
+            shown = eng.scenes().activeScene().name();
+            engine::Log::info("Scene {}", shown);
+        }
         // Leave the rest of a 60 Hz frame to the machine.
         Clock::time_point due = now + kFrameBudget;
         if (Clock::now() < due) std::this_thread::sleep_until(due);
     }
     if (!eng.quitRequested()) eng.quit();
+    engine::AudioSystem::instance().closeDevice();
     return 0;
 }
 
@@ -158,7 +171,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--record records the garage build's level run only\n");
         return 2;
     }
-    if (build != "garage") return RunMenuBuild(build);
+    if (build != "garage") return RunMenuBuild(build, headless, windowFrames);
     if (level < 1 || level > SceneNames::kLevelCount) {
         std::fprintf(stderr, "level %d is not in the build (1 to %d)\n", level,
                      SceneNames::kLevelCount);

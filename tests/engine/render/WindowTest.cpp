@@ -82,6 +82,28 @@ TEST_F(WindowEvents, KeysDriveTheEngineInputAndTheDrivingAxes) {
     EXPECT_EQ(eng.input().axis("Vertical"), 0.f);
 }
 
+TEST_F(WindowEvents, HeldKeysLeaveAScriptsAxesAloneAndArrowsStopDrivingWhenAViewTakesThem) {
+    // A script's autopilot sets the axes itself; keys that did not change do not undo it.
+    eng.input().setAxis("Horizontal", 0.25f);
+    frame();
+    frame();
+    EXPECT_EQ(eng.input().axis("Horizontal"), 0.25f);
+
+    // While a view pans with the arrows, only WASD drives.
+    eng.input().setArrowKeysDrive(false);
+    key(SDL_KEYDOWN, SDLK_RIGHT);
+    frame();
+    EXPECT_TRUE(eng.input().key(engine::key::Right));
+    EXPECT_EQ(eng.input().axis("Horizontal"), 0.25f);
+    key(SDL_KEYDOWN, SDLK_a);
+    frame();
+    EXPECT_EQ(eng.input().axis("Horizontal"), -1.f);
+    key(SDL_KEYUP, SDLK_a);
+    eng.input().setArrowKeysDrive(true);
+    frame();
+    EXPECT_EQ(eng.input().axis("Horizontal"), 1.f);
+}
+
 TEST_F(WindowEvents, APressAndReleaseBetweenTwoFramesIsStillOnePress) {
     key(SDL_KEYDOWN, SDLK_g);
     key(SDL_KEYUP, SDLK_g);

@@ -53,7 +53,8 @@ TEST(CameraRigsSceneTest, FreeRoamKeyCyclesFollowOrbitAndSideViews) {
     // It fitted itself to the drawn body (the model root), not to its 3-unit default.
     const float tall = car->find("JNT_Root")->getComponent<MeshRenderer>()->worldBounds().size().y;
     EXPECT_NEAR(SmoothCameraAdvanced::Distance().Current(), tall + 1.f, 0.01f);
-    // The arrow keys pan it, as its default bindings say.
+    // The arrow keys pan it, as its default bindings say, and stop driving meanwhile.
+    EXPECT_FALSE(eng.input().arrowKeysDrive());
     eng.input().setKey(key::Right, true);
     eng.runSeconds(0.5);
     eng.input().setKey(key::Right, false);
@@ -65,6 +66,8 @@ TEST(CameraRigsSceneTest, FreeRoamKeyCyclesFollowOrbitAndSideViews) {
     const Vec3 side = eng.mainCamera()->object()->position();
     EXPECT_NEAR(side.x, car->position().x - 5.f, 0.05f);
     EXPECT_NEAR(side.z, car->position().z, 0.05f);
+
+    EXPECT_TRUE(eng.input().arrowKeysDrive());
 
     cycle();
     EXPECT_EQ(eng.mainCamera()->object(), follow->object());
