@@ -1,15 +1,20 @@
-// Runs the game headless: opens a level and plays it until the run ends, printing the log.
-// A window comes with the playable build; until then this is how the game is seen running.
+// Runs the game. By default it opens the window on the garage build's main menu and plays on
+// real time; `--headless` (or `--record`) plays a level without a window and prints the log.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/StoreLock.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/window/Display.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/GarageBuild.h"
@@ -17,6 +22,7 @@
 #include "game/scenes/SimpleBuild.h"
 #include "game/state/SceneNames.h"
 #include "game/tools/Replay.h"
+#include "platform/adsview/AdTestOverlay.h"
 
 namespace {
 
@@ -53,7 +59,11 @@ bool HoldStore(engine::StoreLock& lock, const std::filesystem::path& store) {
 
 // A menu build runs from its first scene; each scene it reaches is logged, and the run ends
 // once no scene has changed for a while.
-int RunMenuBuild(const std::string& name) {
+int RunWindowed(engine::Engine& eng, const std::string& firstScene, int maxFrames);
+
+// The mission and simple builds: in the window like the garage build, or headless until
+// eight seconds pass with no scene change (the launch check).
+int RunMenuBuild(const std::string& name, bool headless, int windowFrames) {
     engine::EngineSettings settings;
     settings.preferencesPath =
         name == "missions" ? MissionPreferencesPath() : engine::Preferences::defaultPath();
@@ -62,6 +72,7 @@ int RunMenuBuild(const std::string& name) {
     engine::Engine eng(settings);
     InstallGameServices(eng, AdPlayback::SelfClosing);
     eng.scenes().setBuild(name == "missions" ? MissionBuild() : SimpleBuild());
+    if (!headless) return RunWindowed(eng, *eng.scenes().sceneNameAt(0), windowFrames);
     eng.scenes().openNow(*eng.scenes().sceneNameAt(0));
     std::string shown;
     const int quietFrames = 60 * 8;
@@ -77,16 +88,66 @@ int RunMenuBuild(const std::string& name) {
     return 0;
 }
 
+// A slow frame (a load, a stall) counts as this much game time at most, so physics and
+// timers never leap.
+constexpr float kMaxFrameTime = 0.1f;
+constexpr auto kFrameBudget = std::chrono::microseconds(16'667);
+
+// The window on real time until it is closed; closing quits through the engine, which
+// saves the preferences.
+int RunWindowed(engine::Engine& eng, const std::string& firstScene, int maxFrames) {
+    engine::Display display(eng);
+    engine::RendererSettings renderer;
+    renderer.assetRoot = DM_ASSETS_DIR;
+    if (!display.open({}, renderer)) return 1;
+    display.renderer()->setOverlay(platform::AdTestOverlay::Record);
+    engine::AudioSystem::instance().openDevice();
+    eng.scenes().openNow(firstScene);
+    std::string shown;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    for (int frame = 0; !eng.quitRequested() && (maxFrames <= 0 || frame < maxFrames); ++frame) {
+        display.pumpEvents();
+        if (auto released = display.window().releasedAt())
+            platform::AdTestOverlay::Press(display.window().drawableSize(), *released);
+        Clock::time_point now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        eng.runFrame(dt < kMaxFrameTime ? dt : kMaxFrameTime);
+        if (eng.scenes().activeScene().name() != shown) {
+            shown = eng.scenes().activeScene().name();
+            engine::Log::info("Scene {}", shown);
+        }
+        // Leave the rest of a 60 Hz frame to the machine.
+        Clock::time_point due = now + kFrameBudget;
+        if (Clock::now() < due) std::this_thread::sleep_until(due);
+    }
+    if (!eng.quitRequested()) eng.quit();
+    engine::AudioSystem::instance().closeDevice();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int level = 1;
+    bool levelGiven = false;
+    bool headless = false;
+    int windowFrames = 0;
+    bool debugDraw = false;
     const char* recordPath = nullptr;
     std::string build = "garage";
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--level" && i + 1 < argc) {
             level = std::atoi(argv[++i]);
+            levelGiven = true;
+        } else if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--frames" && i + 1 < argc) {
+            windowFrames = std::atoi(argv[++i]);
+        } else if (arg == "--debug-draw") {
+            debugDraw = true;
         } else if (arg == "--replay" && i + 1 < argc && argc == 3) {
             return PlayReplay(argv[++i]);
         } else if (arg == "--record" && i + 1 < argc) {
@@ -97,11 +158,12 @@ int main(int argc, char** argv) {
                     std::string(argv[i + 1]) == "simple")) {
             build = argv[++i];
         } else {
-            std::fprintf(stderr,
-                         "usage: %s [--build garage|missions|simple] [--level N] [--record FILE] | "
-                         "--replay FILE   (N from 1 to "
-                         "%d)\n",
-                         argv[0], SceneNames::kLevelCount);
+            std::fprintf(
+                stderr,
+                "usage: %s [--build garage|missions|simple] [--headless] [--level N] "
+                "[--frames COUNT] [--record FILE] [--debug-draw] | --replay FILE   (N from 1 "
+                "to %d)\n",
+                argv[0], SceneNames::kLevelCount);
             return 2;
         }
     }
@@ -109,7 +171,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--record records the garage build's level run only\n");
         return 2;
     }
-    if (build != "garage") return RunMenuBuild(build);
+    if (build != "garage") return RunMenuBuild(build, headless, windowFrames);
     if (level < 1 || level > SceneNames::kLevelCount) {
         std::fprintf(stderr, "level %d is not in the build (1 to %d)\n", level,
                      SceneNames::kLevelCount);
@@ -122,6 +184,12 @@ int main(int argc, char** argv) {
     if (!HoldStore(storeLock, settings.preferencesPath)) return 1;
     engine::Engine eng(settings);
     InstallGameServices(eng, AdPlayback::SelfClosing);
+    // The developer view (waypoint markers); players never see it.
+    if (debugDraw) engine::DebugDraw::setEnabled(true);
+    if (!headless && !recordPath)
+        return RunWindowed(
+            eng, levelGiven ? SceneNames::Level(level) : std::string(SceneNames::MainMenu),
+            windowFrames);
     std::optional<Replay::Recorder> recorder;
     if (recordPath) recorder.emplace(eng, SceneNames::Level(level), GarageBuild());
     eng.scenes().openNow(SceneNames::Level(level));

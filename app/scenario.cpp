@@ -9,12 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/Renderer.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/GarageBuild.h"
 #include "game/scenes/MissionBuild.h"
 #include "game/scenes/SimpleBuild.h"
 #include "game/tools/Replay.h"
 #include "game/tools/ScenarioRunner.h"
+#include "platform/adsview/AdTestOverlay.h"
 
 namespace {
 
@@ -90,9 +92,14 @@ int main(int argc, char** argv) {
         std::cerr << "scenario: unknown build '" << buildName << "' (garage, missions or simple)\n";
         return 2;
     }
-    return ScenarioRunner::Main(static_cast<int>(args.size()), args.data(), choose(buildName),
-                                std::cout, std::cerr, [&](engine::Engine& engine) {
-                                    InstallGameServices(engine, AdPlayback::SelfClosing);
-                                    engine.scenes().setBuild(choose(buildName));
-                                });
+    return ScenarioRunner::Main(
+        static_cast<int>(args.size()), args.data(), choose(buildName), std::cout, std::cerr,
+        [&](engine::Engine& engine) {
+            InstallGameServices(engine, AdPlayback::SelfClosing);
+            engine.scenes().setBuild(choose(buildName));
+            // With --window the captures show the ad simulator's
+            // overlays too.
+            if (auto* renderer = dynamic_cast<engine::Renderer*>(engine.frameSource()))
+                renderer->setOverlay(platform::AdTestOverlay::Record);
+        });
 }

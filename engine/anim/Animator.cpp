@@ -1,10 +1,13 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
 
 void Animator::setBool(std::string_view name, bool value) {
+    unsettle();
     bools_.insert_or_assign(std::string(name), value);
 }
 
@@ -14,6 +17,7 @@ bool Animator::getBool(std::string_view name) const {
 }
 
 void Animator::setFloat(std::string_view name, float value) {
+    unsettle();
     floats_.insert_or_assign(std::string(name), value);
 }
 
@@ -41,6 +45,7 @@ void Animator::addState(std::string name, float length, int layerIndex) {
 
 void Animator::addTransition(Transition transition, int layerIndex) {
     layer(layerIndex).transitions.push_back(std::move(transition));
+    layer(layerIndex).settled = false;
 }
 
 void Animator::play(std::string_view state, int layerIndex) {
@@ -48,6 +53,7 @@ void Animator::play(std::string_view state, int layerIndex) {
     l.current = std::string(state);
     l.time = 0.f;
     l.transitionLeft = 0.f;
+    l.settled = false;
 }
 
 const std::string& Animator::currentStateName(int layerIndex) const {
@@ -87,6 +93,11 @@ const Animator::State* Animator::findState(const Layer& l, std::string_view name
 }
 
 void Animator::onLateUpdate() {
+    evaluate();
+    runIkPass();
+}
+
+void Animator::evaluate() {
     float dt = Engine::current().time().deltaTime();
     for (Layer& l : layers_) {
         l.time += dt;
@@ -94,8 +105,13 @@ void Animator::onLateUpdate() {
             l.transitionLeft -= dt;
             continue;
         }
+        // Conditions read only parameters (and the state's time, for timed transitions): a
+        // layer that found nothing to do stays put until a parameter or its state changes.
+        if (l.settled) continue;
         const State* cur = findState(l, l.current);
+        bool timed = false, fired = false;
         for (const Transition& t : l.transitions) {
+            timed = timed || t.afterStateLength;
             if (!t.from.empty() && t.from != l.current) continue;
             if (t.to == l.current) continue;
             if (t.afterStateLength && (!cur || l.time < cur->length)) continue;
@@ -105,9 +121,77 @@ void Animator::onLateUpdate() {
             l.current = t.to;
             l.time = 0.f;
             l.transitionLeft = t.duration;
+            fired = true;
             break;
         }
+        l.settled = !fired && !timed;
     }
+}
+
+void Animator::unsettle() {
+    for (Layer& l : layers_) l.settled = false;
+}
+
+namespace {
+std::map<std::string, Animator::ControllerSetup, std::less<>>& controllers() {
+    static std::map<std::string, Animator::ControllerSetup, std::less<>> all;
+    return all;
+}
+}  // namespace
+
+void Animator::registerController(std::string name, ControllerSetup setup) {
+    controllers()[std::move(name)] = std::move(setup);
+}
+
+bool Animator::useController(std::string_view name) {
+    auto it = controllers().find(name);
+    if (it == controllers().end()) return false;
+    layers_.clear();
+    it->second(*this);
+    return true;
+}
+
+void Animator::setLookAtWeight(float weight, float body, float head, float eyes, float clamp) {
+    lookAt_.weight = weight;
+    lookAt_.bodyWeight = body;
+    lookAt_.headWeight = head;
+    lookAt_.eyesWeight = eyes;
+    lookAt_.clampWeight = clamp;
+}
+
+void Animator::runIkPass() {
+    SceneObject* self = object();
+    // Handlers are looked up each pass: components come and go, and most objects have none.
+    if (handlersFor_ != self->components().size()) {
+        // Found again only when the object's components change.
+        handlersFor_ = self->components().size();
+        handlers_.clear();
+        for (const auto& c : self->components())
+            if (dynamic_cast<AnimatorIkHandler*>(c.get())) handlers_.emplace_back(c.get());
+    }
+    for (std::size_t layerIndex = 0; layerIndex < std::max<std::size_t>(layers_.size(), 1);
+         ++layerIndex) {
+        for (const Ref<Component>& ref : handlers_) {
+            Component* c = ref.get();
+            if (!c || !c->isActiveAndEnabled() || c->engineState().destroyPending) continue;
+            dynamic_cast<AnimatorIkHandler*>(c)->onAnimatorIK(*this, static_cast<int>(layerIndex));
+        }
+    }
+    pose_.bind(*self);
+    if (!pose_.bound()) return;
+    pose_.poseState(currentStateName(0), stateTime(0));
+    const IkGoal& left = goals_[static_cast<int>(Goal::LeftHand)];
+    const IkGoal& right = goals_[static_cast<int>(Goal::RightHand)];
+    const bool anyGoal = left.positionWeight > 0.f || left.rotationWeight > 0.f ||
+                         right.positionWeight > 0.f || right.rotationWeight > 0.f ||
+                         lookAt_.weight * lookAt_.headWeight > 0.f;
+    if (!anyGoal) return;
+    pose_.beginGoals();
+    pose_.aimLimb(FigurePose::LeftArm, left.position, left.positionWeight, left.rotation,
+                  left.rotationWeight);
+    pose_.aimLimb(FigurePose::RightArm, right.position, right.positionWeight, right.rotation,
+                  right.rotationWeight);
+    pose_.lookAt(lookAt_.position, lookAt_.weight * lookAt_.headWeight);
 }
 
 }  // namespace engine

@@ -460,9 +460,43 @@ void Engine::processDestroys() {
             if (Component* c = r.get()) destroyNow(c);
         auto objects = std::move(destroyObjects_);
         destroyObjects_.clear();
+        // Callbacks run and handles go absent in request order; the objects leave their
+        // lists together afterwards, one pass per list, so many destroys stay linear.
+        std::vector<SceneObject*> retired;
         for (auto& r : objects)
-            if (SceneObject* o = r.get()) destroyNow(o);
+            if (SceneObject* o = r.get()) {
+                runDestroyCallbacks(o);
+                if (!r.get()) continue;  // a callback already took it
+                retireTree(o);
+                retired.push_back(o);
+            }
+        freeRetired(retired);
     }
+}
+
+void Engine::retireTree(SceneObject* o) {
+    for (const auto& c : o->components()) c->retire();
+    for (std::size_t i = 0; i < o->childCount(); ++i) retireTree(o->child(i));
+    o->retire();
+}
+
+void Engine::freeRetired(std::vector<SceneObject*>& retired) {
+    // An object below another retired one goes with it.
+    auto retiredAbove = [](const SceneObject* o) {
+        for (const SceneObject* p = o->parent(); p; p = p->parent())
+            if (p->slot() == 0) return true;
+        return false;
+    };
+    std::erase_if(retired, retiredAbove);
+    std::vector<std::vector<std::unique_ptr<SceneObject>>*> lists;
+    for (SceneObject* o : retired) {
+        auto* list = o->parent() ? &o->parent()->childrenStorage() : &o->scene()->rootStorage();
+        if (lists.empty() || lists.back() != list) lists.push_back(list);
+    }
+    std::sort(lists.begin(), lists.end());
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    for (auto* list : lists)
+        std::erase_if(*list, [](const std::unique_ptr<SceneObject>& p) { return p->slot() == 0; });
 }
 
 void Engine::destroyNow(Component* c) {
@@ -484,6 +518,15 @@ void Engine::destroyNow(Component* c) {
 }
 
 void Engine::destroyNow(SceneObject* o) {
+    runDestroyCallbacks(o);
+    Ref<SceneObject> self(o);
+    if (SceneObject* live = self.get()) {
+        std::unique_ptr<SceneObject> owned = live->detachFromParent();
+        (void)owned;
+    }
+}
+
+void Engine::runDestroyCallbacks(SceneObject* o) {
     std::vector<Ref<Component>> refs = subtreeComponents(o);
     for (auto& r : refs)
         if (Component* c = r.get(); c && c->engineState().enableCalled) disableComponent(c);
@@ -506,11 +549,6 @@ void Engine::destroyNow(SceneObject* o) {
             c->stopAllRoutines();
             c->cancelInvokes();
         }
-    }
-    Ref<SceneObject> self(o);
-    if (SceneObject* live = self.get()) {
-        std::unique_ptr<SceneObject> owned = live->detachFromParent();
-        (void)owned;
     }
 }
 

@@ -162,6 +162,9 @@ private:
     void runStarts();
     void runGuiPass();
     void processDestroys();
+    void runDestroyCallbacks(SceneObject* o);
+    static void retireTree(SceneObject* o);
+    static void freeRetired(std::vector<SceneObject*>& retired);
     void compactLists();
     void collectActive(SceneObject* o, std::vector<Component*>& out);
     static std::vector<Ref<Component>> subtreeComponents(SceneObject* o);

@@ -37,12 +37,18 @@ EngineObject::EngineObject() {
 }
 
 EngineObject::~EngineObject() {
+    retire();
+}
+
+void EngineObject::retire() {
+    if (slot_ == 0) return;
     Registry& r = registry();
     Slot& s = r.slots[slot_];
     s.object = nullptr;
     ++s.generation;
     if (s.generation == 0) s.generation = 1;
     r.freeSlots.push_back(slot_);
+    slot_ = 0;
 }
 
 EngineObject* EngineObject::resolve(std::uint32_t slot, std::uint32_t generation) {

@@ -18,6 +18,9 @@ public:
 
     /// The live instance in a slot with that generation, or null.
     static EngineObject* resolve(std::uint32_t slot, std::uint32_t generation);
+    /// Makes every handle to this instance absent now, before it is freed (the engine frees
+    /// destroyed objects in batches).
+    void retire();
 
 protected:
     EngineObject();

@@ -38,10 +38,16 @@ public:
     void pressKey(int code);
     void setAxis(std::string_view name, float value);
 
+    /// Whether the arrow keys steer and throttle beside WASD (a view that pans with them,
+    /// such as the orbit camera, turns this off while it is shown).
+    bool arrowKeysDrive() const { return arrowKeysDrive_; }
+    void setArrowKeysDrive(bool drive) { arrowKeysDrive_ = drive; }
+
     /// Frame step 1.
     void beginFrame();
 
 private:
+    bool arrowKeysDrive_ = true;
     std::set<int> held_, down_, up_;
     std::map<int, bool> pending_;
     std::set<int> releaseNext_, releaseDue_;

@@ -164,11 +164,18 @@ Mat4 SceneObject::worldToLocal() const {
 }
 
 Vec3 SceneObject::transformPoint(const Vec3& local) const {
-    return Vec3(localToWorld() * Vec4(local, 1.f));
+    // Scale, rotate, translate, then the parent's the same way: the point through each level
+    // in turn, without building and multiplying the matrices of the whole chain.
+    const Vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
+    return parent_ ? parent_->transformPoint(p) : p;
 }
 
 Vec3 SceneObject::inverseTransformPoint(const Vec3& world) const {
-    return Vec3(worldToLocal() * Vec4(world, 1.f));
+    // A zero scale has no inverse; the matrix route gives what it always gave there.
+    if (localScale_.x == 0.f || localScale_.y == 0.f || localScale_.z == 0.f)
+        return Vec3(worldToLocal() * Vec4(world, 1.f));
+    const Vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
+    return (glm::inverse(localRotation_) * (p - localPosition_)) / localScale_;
 }
 
 void SceneObject::translate(const Vec3& delta, Space space) {

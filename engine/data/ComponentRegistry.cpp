@@ -192,8 +192,16 @@ void registerEngineComponents(ComponentRegistry& r) {
     r.add<AudioSource>("AudioSource")
         .field("volume", &AudioSource::volume, 0.0, 1.0)
         .field("loop", &AudioSource::loop)
-        .field("playOnEnable", &AudioSource::playOnEnable);
-    r.add<Animator>("Animator");
+        .field("playOnEnable", &AudioSource::playOnEnable)
+        .property("clip", FieldType::String, [](AudioSource& a, const FieldValue& v) {
+            // Sounds are stand-ins one second long, named by the scene.
+            a.clip = v.text.empty() ? nullptr : makeClip(v.text, 1.f);
+            return kOk;
+        });
+    r.add<Animator>("Animator")
+        .property("controller", FieldType::String, [](Animator& a, const FieldValue& v) {
+            return a.useController(v.text) ? kOk : "no animator controller '" + v.text + "'";
+        });
 }
 
 }  // namespace

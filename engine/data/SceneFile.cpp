@@ -1,7 +1,9 @@
 #include "engine/data/SceneFile.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -406,8 +408,30 @@ private:
 
 }  // namespace
 
+namespace {
+/// The last scene file parsed, kept while the file is unchanged (same size and time): going
+/// back to a map parses it again only when it was edited.
+struct ParsedFile {
+    std::string path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written{};
+    std::shared_ptr<const Json> document;
+};
+ParsedFile& lastParsed() {
+    static ParsedFile cached;
+    return cached;
+}
+}  // namespace
+
 SceneFileResult SceneFile::load(const std::string& path, Scene& scene,
                                 const ComponentRegistry& registry) {
+    std::error_code sizeError, timeError;
+    const auto size = std::filesystem::file_size(path, sizeError);
+    const auto written = std::filesystem::last_write_time(path, timeError);
+    ParsedFile& cached = lastParsed();
+    if (!sizeError && !timeError && cached.document && cached.path == path && cached.size == size &&
+        cached.written == written)
+        return loadObjects(*cached.document, path, scene, registry);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::error("{}: the scene file could not be opened; nothing loaded", path);
@@ -417,7 +441,17 @@ SceneFileResult SceneFile::load(const std::string& path, Scene& scene,
     }
     std::stringstream text;
     text << in.rdbuf();
-    return loadFromString(text.str(), path, scene, registry);
+    const std::string content = text.str();
+    auto document =
+        std::make_shared<Json>(Json::parse(content.begin(), content.end(), nullptr, false));
+    if (document->is_discarded()) {
+        Log::error("{}: not valid JSON; nothing loaded", path);
+        SceneFileResult r;
+        r.errors = 1;
+        return r;
+    }
+    if (!sizeError && !timeError) cached = {path, size, written, document};
+    return loadObjects(*document, path, scene, registry);
 }
 
 SceneFileResult SceneFile::loadFromString(std::string_view text, const std::string& label,

@@ -10,6 +10,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -48,7 +49,8 @@ struct PairFilter final : btOverlapFilterCallback {
 Collider* colliderOf(const btCollisionObject* o, int childIndex) {
     if (!(o->getUserIndex() & kBodyFlag)) return static_cast<Collider*>(o->getUserPointer());
     const btCollisionShape* shape = o->getCollisionShape();
-    if (!shape->isCompound()) return nullptr;
+    // A body of one part carries that part's shape itself.
+    if (!shape->isCompound()) return static_cast<Collider*>(shape->getUserPointer());
     const auto* compound = static_cast<const btCompoundShape*>(shape);
     if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
     return static_cast<Collider*>(compound->getChildShape(childIndex)->getUserPointer());
@@ -83,6 +85,7 @@ PhysicsWorld::PhysicsWorld()
 
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave before the world goes; take out whatever is left first.
+    releaseJoints(nullptr);
     for (CharacterController* c : characters_)
         if (c->controller()) world_->removeAction(c->controller());
     for (RigidBody* b : bodies_)
@@ -560,13 +563,23 @@ void PhysicsWorld::insertBody(RigidBody& body) {
         compound->addChildShape(toLocal * world, c->physicsState().shape.get());
     }
     const bool empty = compound->getNumChildShapes() == 0;
-    rb->setCollisionShape(empty ? static_cast<btCollisionShape*>(st.empty.get()) : compound.get());
+    // A single part at the body's origin needs no compound around it; that wrapper costs a
+    // quarter of collision detection once there are many bodies.
+    btCollisionShape* shape = empty ? static_cast<btCollisionShape*>(st.empty.get()) : compound.get();
+    if (compound->getNumChildShapes() == 1) {
+        btCollisionShape* only = compound->getChildShape(0);
+        const btTransform& local = compound->getChildTransform(0);
+        if (!only->isCompound() && local.getOrigin().length2() < 1e-12f &&
+            local.getRotation().angleShortestPath(btQuaternion::getIdentity()) < 1e-6f)
+            shape = only;
+    }
+    rb->setCollisionShape(shape);
     st.compound = std::move(compound);
 
     const bool kinematic = body.isKinematic();
     btVector3 inertia(0.f, 0.f, 0.f);
     const float mass = kinematic ? 0.f : std::max(body.mass(), 1e-4f);
-    if (!kinematic && !empty) st.compound->calculateLocalInertia(mass, inertia);
+    if (!kinematic && !empty) shape->calculateLocalInertia(mass, inertia);
     rb->setMassProps(mass, inertia);
     rb->updateInertiaTensor();
     int flags = rb->getCollisionFlags() &
@@ -598,6 +611,7 @@ void PhysicsWorld::removeBody(RigidBody& body) {
         if (c->physicsState().body == &body) moved.push_back(c);
     std::sort(moved.begin(), moved.end(),
               [](Collider* x, Collider* y) { return x->physicsState().id < y->physicsState().id; });
+    releaseJoints(st.body.get());
     world_->removeRigidBody(st.body.get());
     st.world = nullptr;
     const std::size_t i = static_cast<std::size_t>(st.listIndex);
@@ -616,6 +630,27 @@ void PhysicsWorld::removeBody(RigidBody& body) {
     st.empty.reset();
     st.id = 0;
     for (const Event& e : ended) deliver(e);
+}
+
+void PhysicsWorld::releaseJoints(btRigidBody* body) {
+    // A joint must not outlive either of its bodies inside Bullet.
+    if (body) {
+        while (body->getNumConstraintRefs() > 0) {
+            btTypedConstraint* c = body->getConstraintRef(0);
+            if (auto* joint = static_cast<Joint*>(c->getUserConstraintPtr()))
+                joint->release();
+            else
+                world_->removeConstraint(c);
+        }
+        return;
+    }
+    while (world_->getNumConstraints() > 0) {
+        btTypedConstraint* c = world_->getConstraint(0);
+        if (auto* joint = static_cast<Joint*>(c->getUserConstraintPtr()))
+            joint->release();
+        else
+            world_->removeConstraint(c);
+    }
 }
 
 void PhysicsWorld::addCharacter(CharacterController& character) {

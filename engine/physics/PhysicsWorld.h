@@ -16,6 +16,7 @@ class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btDynamicsWorld;
+class btRigidBody;
 class btGhostPairCallback;
 struct btOverlapFilterCallback;
 
@@ -70,6 +71,8 @@ public:
     /// Re-applies a body's mass, gravity and kinematic settings.
     void rebuildBody(RigidBody& body);
     void addCharacter(CharacterController& character);
+    /// Takes the joints on `body` (all of them when null) out of the world.
+    void releaseJoints(btRigidBody* body);
     void removeCharacter(CharacterController& character);
 
     // Split of one step's work, for benchmarks: the engine's part before and after Bullet.

@@ -61,7 +61,8 @@ std::shared_ptr<Mesh> lathe(std::string name, const std::vector<Vec2>& profile, 
             std::uint32_t i0 =
                 static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
             std::uint32_t i1 = i0 + stride;
-            m->indices.insert(m->indices.end(), {i0, i0 + 1, i1, i0 + 1, i1 + 1, i1});
+            // Clockwise seen from outside, like the other primitives.
+            m->indices.insert(m->indices.end(), {i0, i1, i0 + 1, i0 + 1, i1, i1 + 1});
         }
     return finish(m);
 }

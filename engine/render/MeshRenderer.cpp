@@ -12,4 +12,16 @@ Bounds MeshRenderer::worldBounds() const {
     return mesh->bounds.transformed(object()->localToWorld());
 }
 
+MeshRenderer::~MeshRenderer() {
+    DrawList<MeshRenderer>::remove(drawSlot_);
+}
+
+void MeshRenderer::onEnable() {
+    DrawList<MeshRenderer>::add(this, drawSlot_);
+}
+
+void MeshRenderer::onDisable() {
+    DrawList<MeshRenderer>::remove(drawSlot_);
+}
+
 }  // namespace engine

@@ -9,6 +9,10 @@ void CameraViewCycle::Next() {
     Show((current + 1) % static_cast<int>(views.size()));
 }
 
+void CameraViewCycle::onDestroy() {
+    engine::input().setArrowKeysDrive(true);
+}
+
 void CameraViewCycle::onStart() {
     for (std::size_t i = 1; i < views.size(); ++i)
         if (engine::SceneObject* v = views[i].get()) v->setActive(false);
@@ -30,6 +34,8 @@ void CameraViewCycle::Show(int index) {
         if (from->activeSelf()) from->setActive(false);
     }
     to->setActive(true);
+    // The orbit camera pans with the arrow keys, so while it is the view only WASD drives.
+    engine::input().setArrowKeysDrive(!to->getComponent<SmoothCameraAdvanced>());
     engine::SceneObject* vehicle = follow ? follow->playerCar.get() : nullptr;
     if (!vehicle) return;
     if (to->getComponent<SmoothCameraAdvanced>()) SmoothCameraAdvanced::FocusOn(vehicle);

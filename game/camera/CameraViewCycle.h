@@ -26,6 +26,7 @@ public:
 
     void onStart() override;
     void onUpdate() override;
+    void onDestroy() override;
 
 private:
     void Show(int index);

@@ -90,7 +90,16 @@ void GamePlayControl::onUpdate() {
             levelTime = 0.f;
             gameOver = true;
         }
-        if (timer) timer->text = FormatTime(levelTime);
+        // The text changes once a second; formatting it every frame was most of this update.
+        if (engine::Text* t = timer.get()) {
+            const float shown = levelTime > kLongestLevelTime ? kLongestLevelTime : levelTime;
+            const auto second = static_cast<long long>(shown > 0.f ? shown : 0.f);
+            if (shownOn_.get() != t || second != shownSecond_) {
+                t->text = FormatTime(levelTime);
+                shownOn_ = t;
+                shownSecond_ = second;
+            }
+        }
     }
 
     if (gameOver && !levelClear && !gameIsOver) {

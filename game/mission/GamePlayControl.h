@@ -66,6 +66,9 @@ public:
     static constexpr float kLongestLevelTime = 86400.f;
 
 private:
+    /// The whole second the timer text shows, and on which text.
+    engine::Ref<engine::Text> shownOn_;
+    long long shownSecond_ = -1;
     void GameOver();
     /// Mutes, shows `panel` and freezes the game (pause, game over, level clear).
     void FreezeWith(Menu* panel);

@@ -4,6 +4,7 @@
 #include "engine/audio/ClipSynth.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/actors/ActorComponents.h"
 #include "game/camera/CameraComponents.h"
 #include "game/minimap/MiniMapGTA.h"
 #include "game/mission/Boundaries.h"
@@ -156,6 +157,7 @@ void Register(engine::ComponentRegistry& r) {
         .field("height", &platform::FollowCamera::height, -1000.0, 1000.0)
         .field("damping", &platform::FollowCamera::damping, 0.0, 1000.0);
     r.add<platform::CarController>("CarController");
+    RegisterActorComponents(r);
     RegisterScreenTools(r);
     RegisterCameraComponents(r);
 }

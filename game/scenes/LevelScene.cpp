@@ -21,6 +21,7 @@
 #include "game/scenes/LevelRefusal.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/ScreenTools.h"
+#include "game/scenes/UiLayout.h"
 #include "game/state/SceneNames.h"
 
 using SceneUi::Bind;
@@ -112,6 +113,8 @@ LevelLoadResult LevelScene::Load(engine::Scene& scene, std::string_view text,
     AddLevelScreenTools(scene);
     engine::SceneFileResult objects = engine::SceneFile::loadObjects(document, label, scene);
     result.errors += objects.errors;
+    for (const auto& root : scene.roots())
+        if (root->name() == "Canvas") UiLayout::Apply(root.get(), "Level");
     if (!Winnable(scene)) {
         engine::Log::error(
             "{}: level, field 'objects': no destination and no finish zone, so it cannot be "

@@ -4,6 +4,7 @@
 #include "game/ads/LoadingScreenAd.h"
 #include "game/ads/NativeAdLoading.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/UiLayout.h"
 
 void BuildLoadScreenScene(engine::Scene& scene) {
     SceneUi::MainCamera(scene);
@@ -14,4 +15,5 @@ void BuildLoadScreenScene(engine::Scene& scene) {
     auto* nativeAd = panel->addComponent<NativeAdLoading>();
     SceneUi::NativeAdElements(nativeAd, panel);
     panel->addComponent<LoadingScreenAd>();
+    UiLayout::Apply(canvas, "LoadScreen");
 }

@@ -20,6 +20,7 @@
 #include "game/scenes/LevelRefusal.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/ScreenTools.h"
+#include "game/scenes/UiLayout.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "game/state/SceneNames.h"
 #include "game/util/AssetPath.h"
@@ -123,6 +124,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     menu->moreAppsUrl = links.moreApps;
     menu->rateUsUrl = links.rateUs;
     CameraRigs::AddShowroomCamera(scene);
+    UiLayout::Apply(canvas, "MainMenu");
 }
 
 void BuildFreeRoamScene(engine::Scene& scene) {

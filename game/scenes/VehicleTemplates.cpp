@@ -13,6 +13,7 @@
 #include "game/mission/FireworkScript.h"
 #include "game/mission/TriggerGameOver.h"
 #include "game/mission/WheelTriggers.h"
+#include "platform/camera/PropsDescriptor.h"
 #include "platform/vehicle/CarController.h"
 
 namespace {
@@ -56,7 +57,9 @@ void BuildVehicle(engine::SceneObject& root, const VehicleShape& shape) {
     body->setTag("PlayerCar");
     body->setLocalPosition({0.f, lift, 0.f});
     body->addComponent<engine::BoxCollider>(h);
-    engine::SceneObject* bodyShape = body->createChild("Shape");
+    // The drawn body is the model root the cameras fit themselves to.
+    engine::SceneObject* bodyShape = root.createChild(platform::PropsDescriptor::kModelRoot);
+    bodyShape->setLocalPosition({0.f, lift, 0.f});
     bodyShape->setLocalScale(h);
     Draw(bodyShape, engine::meshes::box(), engine::makeMaterial("paint", shape.paint));
     engine::SceneObject* cabin = root.createChild("Cabin");
@@ -64,6 +67,7 @@ void BuildVehicle(engine::SceneObject& root, const VehicleShape& shape) {
     cabin->setLocalScale({h.x * 0.85f, h.y * 0.5f, h.z * 0.45f});
     Draw(cabin, engine::meshes::box(), engine::makeMaterial("glass", {0.6f, 0.75f, 0.85f, 1.f}));
 
+    root.addComponent<platform::PropsDescriptor>();
     auto* car = root.addComponent<platform::CarController>();
     car->motorForce = shape.mass * shape.acceleration;
     car->topSpeed = shape.topSpeed;

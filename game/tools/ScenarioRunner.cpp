@@ -5,16 +5,19 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/window/Display.h"
 #include "game/tools/Autopilot.h"
 #include "game/tools/Replay.h"
 #include "platform/ads/AdNetwork.h"
@@ -323,6 +326,12 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
             if (auto e = word("a scene name", step.target)) return e;
             return expectEnd();
         }
+        if (what == "count") {
+            step.kind = Kind::ExpectCount;
+            if (auto e = word("an object name", step.target)) return e;
+            if (auto e = integer("a count", 0, INT32_MAX, step.number)) return e;
+            return expectEnd();
+        }
         if (what == "log") {
             step.kind = Kind::ExpectLog;
             return text("the text of a log line after 'expect log'");
@@ -398,8 +407,15 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
             return std::nullopt;
         }
         return "expected pref, scene, log, no log, info, error, text, clickable, active, "
-               "position, timescale, volume, banner, moved or turned after 'expect' but found " +
+               "position, timescale, volume, banner, moved, turned or count after 'expect' but "
+               "found " +
                Quoted(what);
+    }
+    if (command == "capture") {
+        step.kind = Kind::Capture;
+        step.target = std::string(words.Rest());
+        if (step.target.empty()) return std::string("expected a file name after 'capture'");
+        return std::nullopt;
     }
     if (command == "drive") {
         step.kind = Kind::Drive;
@@ -799,6 +815,26 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
             return "text of " + Quoted(step.target) + " is " + Quoted(label->text) + ", expected " +
                    Quoted(step.text);
         }
+        case Kind::Capture:
+            if (!engine_.frameSource())
+                return "no frames are drawn: run the scenario with --window";
+            if (!engine::Display::capture(engine_, step.target))
+                return "the frame could not be written to " + step.target;
+            return std::nullopt;
+        case Kind::ExpectCount: {
+            int count = 0;
+            std::function<void(const engine::SceneObject&)> walk =
+                [&](const engine::SceneObject& o) {
+                    if (!o.activeSelf() || o.destroyPending()) return;
+                    if (o.name() == step.target) ++count;
+                    for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i));
+                };
+            for (const auto& scene : engine_.scenes().openScenes())
+                for (const auto& root : scene->roots()) walk(*root);
+            if (count == step.number) return std::nullopt;
+            return std::to_string(count) + " active objects named " + Quoted(step.target) +
+                   ", expected " + std::to_string(step.number);
+        }
         case Kind::Wheel:
             engine_.input().setAxis("Mouse ScrollWheel", static_cast<float>(step.seconds));
             engine_.runFrame();
@@ -886,10 +922,13 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
 int ScenarioRunner::Main(int argc, const char* const* argv,
                          std::vector<engine::SceneDefinition> build, std::ostream& out,
                          std::ostream& err, const std::function<void(engine::Engine&)>& install) {
-    const char* usage = "usage: scenario [--prefs FILE | --player-prefs] SCRIPT";
+    const char* usage =
+        "usage: scenario [--prefs FILE | --player-prefs] [--window] [--debug-draw] SCRIPT";
+    bool window = false;
     std::filesystem::path prefsPath;
     std::string scriptPath;
     bool prefsChosen = false;
+    bool debugDraw = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if ((arg == "--prefs" && i + 1 < argc) || arg == "--player-prefs") {
@@ -901,6 +940,10 @@ int ScenarioRunner::Main(int argc, const char* const* argv,
             prefsChosen = true;
             prefsPath = arg == "--prefs" ? std::filesystem::path(argv[++i])
                                          : engine::Preferences::defaultPath();
+        } else if (arg == "--window") {
+            window = true;
+        } else if (arg == "--debug-draw") {
+            debugDraw = true;
         } else if (!arg.empty() && arg[0] != '-' && scriptPath.empty()) {
             scriptPath = std::string(arg);
         } else {
@@ -949,8 +992,15 @@ int ScenarioRunner::Main(int argc, const char* const* argv,
     engine::Log::removeListener(earlyListener);
     ScenarioRunner runner(engine, out);
     for (const engine::LogLine& line : early) runner.Record(line);
+    engine::Display display(engine);
+    if (window && !display.open({}, {DM_ASSETS_DIR})) {
+        err << "scenario: no window could be opened\n";
+        return 2;
+    }
     engine.scenes().setBuild(std::move(build));
     if (install) install(engine);
+    // The developer view; off in every run that does not ask for it.
+    if (debugDraw) engine::DebugDraw::setEnabled(true);
 
     // Leading preference and ad settings are the state the game starts in.
     auto firstRun = std::find_if(script.steps.begin(), script.steps.end(), [](const auto& s) {

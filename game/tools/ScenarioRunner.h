@@ -39,6 +39,7 @@ struct ScenarioStep {
         ExpectError,      // expect error TEXT
         ExpectText,       // expect text PATH TEXT
         ExpectClickable,  // expect clickable PATH yes|no
+        ExpectCount,      // expect count NAME N  (active objects of that name)
         ExpectActive,     // expect active PATH yes|no
         ExpectPosition,   // expect position PATH X Y [Z] [within T]
         ExpectTimeScale,  // expect timescale V [within T]
@@ -49,6 +50,7 @@ struct ScenarioStep {
         ExpectTurned,     // expect turned SECONDS MINDEGREES PATH
         Drive,            // drive to X Z | PATH [within R] [stop] [seconds S]
         Hold,             // hold KEY SECONDS
+        Capture,          // capture FILE         (the drawn frame as PNG; needs --window)
     };
     Kind kind = Kind::Frames;
     int line = 0;
@@ -106,7 +108,8 @@ public:
     /// Runs the steps in order; the first failure stops the run.
     std::optional<ScenarioFailure> Run(const std::vector<ScenarioStep>& steps);
 
-    /// The command line: `scenario [--prefs FILE | --player-prefs] SCRIPT`. Sets `build`,
+    /// The command line: `scenario [--prefs FILE | --player-prefs] [--window] SCRIPT`
+    /// (`--window` draws every frame, offscreen when there is no display). Sets `build`,
     /// lets `install` add services to the fresh engine, applies the script's leading `set`
     /// and `ad` lines, opens the first scene of the build, runs one frame, then the rest of
     /// the script. The log is read from before the preference store opens. Preferences stay

@@ -3,6 +3,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "game/camera/CameraScript.h"
 #include "game/camera/CameraViewCycle.h"
@@ -49,7 +50,11 @@ TEST(CameraRigsSceneTest, FreeRoamKeyCyclesFollowOrbitAndSideViews) {
     EXPECT_FALSE(follow->object()->activeInHierarchy());
     EXPECT_EQ(SmoothCameraAdvanced::Target(), car);
     EXPECT_EQ(orbit->object()->parent(), car);
-    // The arrow keys pan it, as its default bindings say.
+    // It fitted itself to the drawn body (the model root), not to its 3-unit default.
+    const float tall = car->find("JNT_Root")->getComponent<MeshRenderer>()->worldBounds().size().y;
+    EXPECT_NEAR(SmoothCameraAdvanced::Distance().Current(), tall + 1.f, 0.01f);
+    // The arrow keys pan it, as its default bindings say, and stop driving meanwhile.
+    EXPECT_FALSE(eng.input().arrowKeysDrive());
     eng.input().setKey(key::Right, true);
     eng.runSeconds(0.5);
     eng.input().setKey(key::Right, false);
@@ -61,6 +66,8 @@ TEST(CameraRigsSceneTest, FreeRoamKeyCyclesFollowOrbitAndSideViews) {
     const Vec3 side = eng.mainCamera()->object()->position();
     EXPECT_NEAR(side.x, car->position().x - 5.f, 0.05f);
     EXPECT_NEAR(side.z, car->position().z, 0.05f);
+
+    EXPECT_TRUE(eng.input().arrowKeysDrive());
 
     cycle();
     EXPECT_EQ(eng.mainCamera()->object(), follow->object());

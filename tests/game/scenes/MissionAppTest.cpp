@@ -20,7 +20,8 @@ TEST(MissionAppTest, TheMissionBuildShowsTheSplashThenTheMenuOnItsOwnStore) {
     const fs::path garageStore = dir / "prefs.sqlite";
     const fs::path out = dir / "stdout.txt";
     const std::string command = "DM_PREFS_PATH='" + garageStore.string() +
-                                "' '" DM_GAME_APP "' --build missions >'" + out.string() + "' 2>&1";
+                                "' '" DM_GAME_APP "' --build missions --headless >'" +
+                                out.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

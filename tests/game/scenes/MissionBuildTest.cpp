@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <glm/geometric.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -214,6 +215,20 @@ TEST_F(MissionBuildTest, TheJetSkiTakesTheThrottleButtonsAndTheJoystick) {
     EXPECT_EQ(JoyStick::inputVector, engine::Vec2(0.f));
     ASSERT_TRUE(Find("Canvas/InPlayPanel/StopButton")->getComponent<engine::Button>()->click());
     EXPECT_FALSE(craft->Forward());
+}
+
+TEST_F(MissionBuildTest, TheJoystickTakesPressesThroughThePointerPath) {
+    Open("Level8");
+    eng.runSeconds(0.5);
+    // The stick sits at (40, 40) with a side of 220 pixels.
+    eng.pointer().down(0, {150.f, 150.f});
+    EXPECT_NEAR(glm::length(JoyStick::inputVector), 0.f, 1e-4f);
+    eng.pointer().move(0, {260.f, 150.f});
+    EXPECT_NEAR(JoyStick::inputVector.x, 1.f, 1e-4f);
+    eng.pointer().move(0, {600.f, 600.f});  // dragged far off: still length 1
+    EXPECT_NEAR(glm::length(JoyStick::inputVector), 1.f, 1e-4f);
+    eng.pointer().up(0, {600.f, 600.f});
+    EXPECT_EQ(JoyStick::inputVector, engine::Vec2(0.f));
 }
 
 TEST_F(MissionBuildTest, EscapeOpensThePausePanelOnlyWhileTheRunIsOn) {

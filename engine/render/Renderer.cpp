@@ -1,0 +1,683 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+namespace {
+
+// The look of every level: one sun, a sky gradient, fog into the horizon colour.
+const Vec3 kSunDirection = glm::normalize(Vec3(0.35f, -0.8f, 0.45f));
+const Vec3 kSunColor{1.0f, 0.96f, 0.88f};
+const Vec3 kAmbientSky{0.42f, 0.47f, 0.55f};
+const Vec3 kAmbientGround{0.28f, 0.26f, 0.22f};
+const Vec3 kZenith{0.30f, 0.50f, 0.82f};
+const Vec3 kHorizon{0.74f, 0.83f, 0.92f};
+const Vec3 kGroundHaze{0.52f, 0.55f, 0.52f};
+// Quality 0 and 1 see this far; quality 2 to the camera's far plane.
+constexpr float kShortDrawDistance = 250.f;
+// Shadows cover a square this wide around the spot the camera looks at.
+constexpr float kShadowRadius = 60.f;
+constexpr int kTransparentQueue = 2500;
+constexpr int kSweepEveryFrames = 120;
+
+Color operator*(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// An object's own position, rotation and scale as one matrix, built directly rather than as
+// three matrix products.
+Mat4 localMatrix(const SceneObject& o) {
+    const Quat& q = o.localRotation();
+    const Vec3& s = o.localScale();
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    Mat4 m;
+    m[0] = Vec4(1.f - 2.f * (yy + zz), 2.f * (xy + wz), 2.f * (xz - wy), 0.f) * s.x;
+    m[1] = Vec4(2.f * (xy - wz), 1.f - 2.f * (xx + zz), 2.f * (yz + wx), 0.f) * s.y;
+    m[2] = Vec4(2.f * (xz + wy), 2.f * (yz - wx), 1.f - 2.f * (xx + yy), 0.f) * s.z;
+    m[3] = Vec4(o.localPosition(), 1.f);
+    return m;
+}
+
+// a * b for matrices whose last row is (0, 0, 0, 1).
+Mat4 affineProduct(const Mat4& a, const Mat4& b) {
+    Mat4 r;
+    for (int c = 0; c < 3; ++c) r[c] = a[0] * b[c].x + a[1] * b[c].y + a[2] * b[c].z;
+    r[3] = a[0] * b[3].x + a[1] * b[3].y + a[2] * b[3].z + a[3];
+    return r;
+}
+
+}  // namespace
+
+Mat4 Renderer::worldMatrix(const SceneObject& o) {
+    Mat4 m = localMatrix(o);
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        m = affineProduct(localMatrix(*p), m);
+    return m;
+}
+
+Mat4 Renderer::cachedWorld(const SceneObject& o) {
+    const SceneObject* parent = o.parent();
+    if (!parent) return localMatrix(o);
+    return affineProduct(parentWorld(*parent), localMatrix(o));
+}
+
+const Mat4& Renderer::parentWorld(const SceneObject& parent) {
+    // Renderers share their ancestors (a course, a gate, a vehicle): each ancestor's matrix
+    // is made once a frame.
+    // Entries stay between frames and carry the frame that made them, so no frame frees or
+    // allocates nodes; a reference, not the iterator, since the grandparents may rehash.
+    auto [it, added] = parentWorlds_.try_emplace(&parent);
+    ParentWorld& entry = it->second;
+    if (added || entry.frame != collectCount_) {
+        entry.world = cachedWorld(parent);
+        entry.frame = collectCount_;
+    }
+    return entry.world;
+}
+
+namespace {
+
+MeshPtr makeSpriteQuad() {
+    auto m = std::make_shared<Mesh>();
+    m->name = "sprite";
+    // Faces the camera (-Z of the quad) with the same winding as the primitives.
+    m->positions = {{-0.5f, -0.5f, 0.f}, {-0.5f, 0.5f, 0.f}, {0.5f, 0.5f, 0.f}, {0.5f, -0.5f, 0.f}};
+    m->normals.assign(4, {0.f, 0.f, -1.f});
+    m->uvs = {{0.f, 0.f}, {0.f, 1.f}, {1.f, 1.f}, {1.f, 0.f}};
+    m->indices = {0, 1, 2, 0, 2, 3};
+    m->computeBounds();
+    return m;
+}
+
+}  // namespace
+
+std::size_t Renderer::BatchKeyHash::operator()(const BatchKey& k) const {
+    std::size_t h = std::hash<const void*>()(k.mesh);
+    h ^= (static_cast<std::size_t>(k.texture) * 0x9E3779B97F4A7C15ull) + (h << 6) + (h >> 2);
+    h ^= static_cast<std::size_t>(k.queue) * 0x100000001B3ull;
+    return h ^ (static_cast<std::size_t>(k.shading) << 1);
+}
+
+Renderer::Renderer(RendererSettings settings) : settings_(std::move(settings)) {
+    textures_.setRoot(settings_.assetRoot);
+    spriteQuad_ = makeSpriteQuad();
+}
+
+Renderer::~Renderer() {
+    if (Engine::hasCurrent() && Engine::current().frameSource() == this)
+        Engine::current().setFrameSource(nullptr);
+    unload();
+}
+
+bool Renderer::load(GlApi api) {
+    unload();
+    api_ = api;
+    auto build = [&](ShaderProgram& p, const ShaderSource& s) {
+        return p.load(s.name, api, s.vertex, s.fragment);
+    };
+    bool flat = build(flat_, shaders::kFlat);
+    bool surface = build(surface_, shaders::kSurface);
+    build(depth_, shaders::kDepth);
+    build(sky_, shaders::kSky);
+    if (!surface && !flat) {
+        Log::error("Renderer: no program draws; frames stay blank");
+    }
+    font_.load(settings_.fontFile);
+    ui_.load(api, textures_, font_);
+
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+    const GLubyte white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // The shadow map always exists, so the surface program's shadow sampler is always
+    // bound to a comparing depth texture.
+    const GLsizei s = settings_.shadowMapSize;
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s, s, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::error("Renderer: the shadow map framebuffer is incomplete; no shadows");
+        glDeleteFramebuffers(1, &shadowFbo_);
+        shadowFbo_ = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    loaded_ = surface || flat;
+    return loaded_;
+}
+
+void Renderer::unload() {
+    if (!loaded_ && !instanceBuffer_) return;
+    surface_.unload();
+    depth_.unload();
+    sky_.unload();
+    flat_.unload();
+    ui_.unload();
+    textures_.unloadAll();
+    if (!Window::contextCurrent()) {
+        // The context went first and took every GL object with it.
+        meshes_.clear();
+        instanceBuffer_ = emptyVao_ = whiteTexture_ = shadowFbo_ = shadowMap_ = 0;
+        frameFbo_ = frameColor_ = frameDepth_ = 0;
+        frameSize_ = Vec2(0.f);
+        loaded_ = haveFrame_ = false;
+        return;
+    }
+    for (auto& [mesh, gpu] : meshes_) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vertices);
+        glDeleteBuffers(1, &gpu.indices);
+    }
+    meshes_.clear();
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    instanceBuffer_ = emptyVao_ = whiteTexture_ = shadowFbo_ = shadowMap_ = 0;
+    deleteTarget(frameFbo_, frameColor_, frameDepth_, frameSize_);
+    loaded_ = false;
+    haveFrame_ = false;
+}
+
+// Gathering --------------------------------------------------------------------------
+
+void Renderer::collect(Engine& engine, float aspect) {
+    engine_ = &engine;
+    for (Batch& b : batches_) b.instances.clear();
+    transparent_.clear();
+    stats_ = {};
+
+    view_ = {};
+    const int quality = engine.qualityLevel();
+    view_.shadows = quality >= 1;
+    if (Camera* camera = engine.mainCamera()) {
+        SceneObject* o = camera->object();
+        view_.position = o->position();
+        view_.rotation = o->rotation();
+        view_.forward = view_.rotation * Vec3(0.f, 0.f, 1.f);
+        const float nearClip = std::max(camera->nearClip, 0.01f);
+        const float farClip = std::max(camera->farClip, nearClip + 1.f);
+        view_.drawDistance = quality >= 2 ? farClip : std::min(farClip, kShortDrawDistance);
+        view_.view = glm::inverse(glm::translate(Mat4(1.f), view_.position) *
+                                  glm::mat4_cast(view_.rotation));
+        view_.projection =
+            glm::perspectiveLH_NO(glm::radians(std::clamp(camera->fieldOfView, 1.f, 179.f)), aspect,
+                                  nearClip, view_.drawDistance);
+    } else {
+        view_.view = Mat4(1.f);
+        view_.projection = glm::perspectiveLH_NO(glm::radians(60.f), aspect, 0.3f, 1000.f);
+        view_.drawDistance = 1000.f;
+    }
+    view_.viewProj = view_.projection * view_.view;
+
+    // The enabled renderers of every engine, kept to this engine's open scenes.
+    SceneManager& scenes = engine.scenes();
+    openScenes_.clear();
+    ++collectCount_;
+    // Objects come and go: let the table of their matrices start afresh now and then.
+    if (parentWorlds_.size() > 4096) parentWorlds_.clear();
+    if (scenes.openScenes().empty()) openScenes_.push_back(&scenes.activeScene());
+    for (auto& scene : scenes.openScenes()) openScenes_.push_back(scene.get());
+    openScenes_.push_back(&scenes.persistentScene());
+    auto drawn = [&](const Component* c) {
+        const SceneObject* o = c->object();
+        return std::find(openScenes_.begin(), openScenes_.end(), o->scene()) != openScenes_.end() &&
+               o->activeInHierarchy();
+    };
+    const auto& renderers = DrawList<MeshRenderer>::items();
+    hints_.resize(renderers.size(), 0);
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        MeshRenderer* r = renderers[i];
+        if (r->mesh && drawn(r))
+            addRenderer(r->mesh, r->material, cachedWorld(*r->object()), Color::white(), hints_[i]);
+    }
+    for (SpriteRenderer* s : DrawList<SpriteRenderer>::items())
+        if (drawn(s)) addSprite(*s);
+
+    // Opaque batches in queue order; a new batch out of order sorts them once.
+    if (!batchesSorted_) {
+        std::stable_sort(batches_.begin(), batches_.end(),
+                         [](const Batch& a, const Batch& b) { return a.key.queue < b.key.queue; });
+        batchIndex_.clear();
+        for (std::size_t i = 0; i < batches_.size(); ++i) batchIndex_[batches_[i].key] = i;
+        batchesSorted_ = true;
+    }
+    // Transparent surfaces back to front within each queue.
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const Transparent& a, const Transparent& b) {
+                         return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
+                     });
+}
+
+void Renderer::addSprite(const SpriteRenderer& s) {
+    // A camera-facing quad at the object, sized by the sprite (100 pixels a unit).
+    const Mat4 world = cachedWorld(*s.object());
+    Vec3 scale = Vec3(glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), 1.f);
+    if (s.sprite && s.sprite->width > 0.f) scale.x *= s.sprite->width / 100.f;
+    if (s.sprite && s.sprite->height > 0.f) scale.y *= s.sprite->height / 100.f;
+    Mat4 m = glm::translate(Mat4(1.f), Vec3(world[3])) * glm::mat4_cast(view_.rotation) *
+             glm::scale(Mat4(1.f), scale);
+    // Read the material in place: copying it would copy its strings every frame.
+    const Material* mat = s.material.get();
+    const Color color = s.color * (mat ? mat->color : Color::white());
+    unsigned texture = 0;
+    if (loaded_)
+        texture =
+            s.sprite ? textures_.sprite(s.sprite->name) : (mat ? textures_.get(mat->texture) : 0u);
+    Transparent t;
+    t.key = {spriteQuad_.get(), texture, mat ? mat->shading : Shading::Unlit};
+    t.mesh = spriteQuad_;
+    t.queue = std::max(mat ? mat->renderQueue : 3000, kTransparentQueue);
+    t.distance = glm::length(Vec3(world[3]) - view_.position);
+    t.instance = {m, Vec4(color.r, color.g, color.b, color.a)};
+    transparent_.push_back(std::move(t));
+    ++stats_.objects;
+}
+
+void Renderer::addRenderer(const MeshPtr& mesh, const MaterialPtr& material, const Mat4& world,
+                           Color tint, std::size_t& hint) {
+    if (mesh->indices.empty()) return;
+    const Vec3 position(world[3]);
+    const float distance = glm::length(position - view_.position);
+    // Beyond the draw distance, allowing for the object's own size.
+    float radius = glm::length(mesh->bounds.extents()) *
+                   std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
+                             glm::length(Vec3(world[2]))});
+    if (distance - radius > view_.drawDistance) return;
+    ++stats_.objects;
+    static const Material kDefault;
+    const Material& m = material ? *material : kDefault;
+    Color c = m.color * tint;
+    BatchKey key{mesh.get(), loaded_ ? textures_.get(m.texture) : 0u, m.shading, m.renderQueue};
+    Instance instance{world, Vec4(c.r, c.g, c.b, c.a)};
+    if (m.renderQueue >= kTransparentQueue) {
+        transparent_.push_back({key, mesh, m.renderQueue, distance, instance});
+        return;
+    }
+    // The list keeps its order from frame to frame: last frame's batch is usually right.
+    if (hint < batches_.size() && batches_[hint].key == key) {
+        batches_[hint].instances.push_back(instance);
+        return;
+    }
+    auto [it, added] = batchIndex_.try_emplace(key, batches_.size());
+    if (added) {
+        batches_.push_back({key, mesh, {}, 0});
+        batchesSorted_ = batchesSorted_ && (batches_.size() < 2 ||
+                                            batches_[batches_.size() - 2].key.queue <= key.queue);
+    }
+    // The batch holds its mesh, so no other mesh can take the key's address meanwhile.
+    hint = it->second;
+    batches_[it->second].instances.push_back(instance);
+}
+
+// Drawing ----------------------------------------------------------------------------
+
+void Renderer::render(Engine& engine, Vec2 size, std::span<const GuiCommand> gui,
+                      std::optional<Vec2> pressed) {
+    if (!loaded_ || size.x < 1.f || size.y < 1.f) return;
+    collect(engine, size.x / size.y);
+    if (!ensureTarget(frameFbo_, frameColor_, frameDepth_, frameSize_, size)) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    drawFrame(size, 1.f, gui, pressed);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    lastGui_.assign(gui.begin(), gui.end());
+    lastPressed_ = pressed;
+    haveFrame_ = true;
+    if (--sweepCountdown_ <= 0) sweepMeshes();
+}
+
+void Renderer::drawFrame(Vec2 size, float pixelScale, std::span<const GuiCommand> gui,
+                         std::optional<Vec2> pressed) {
+    // Every instance of the frame in one upload: opaque batches, then transparent ones.
+    upload_.clear();
+    for (Batch& b : batches_) {
+        b.offset = upload_.size();
+        upload_.insert(upload_.end(), b.instances.begin(), b.instances.end());
+    }
+    const std::size_t transparentOffset = upload_.size();
+    for (const Transparent& t : transparent_) upload_.push_back(t.instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)),
+                 upload_.data(), GL_STREAM_DRAW);
+
+    const bool shadows = view_.shadows && shadowFbo_ && depth_.valid() && surface_.valid();
+    if (shadows) drawShadows();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glViewport(0, 0, static_cast<GLsizei>(size.x * pixelScale),
+               static_cast<GLsizei>(size.y * pixelScale));
+    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1.f);
+    glClearDepthf(1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawSky();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the primitives wind clockwise seen from outside
+    const bool useSurface = surface_.valid();
+    const ShaderProgram& p = useSurface ? surface_ : flat_;
+    glUseProgram(p.id());
+    glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view_.viewProj));
+    if (useSurface) {
+        glUniformMatrix4fv(p.uniform("uLightViewProj"), 1, GL_FALSE,
+                           glm::value_ptr(lightViewProj_));
+        glUniform1i(p.uniform("uShadows"), shadows ? 1 : 0);
+        glUniform1i(p.uniform("uTexture"), 0);
+        glUniform1i(p.uniform("uShadowMap"), 1);
+        glUniform3fv(p.uniform("uLightDir"), 1, glm::value_ptr(kSunDirection));
+        glUniform3fv(p.uniform("uLightColor"), 1, glm::value_ptr(kSunColor));
+        glUniform3fv(p.uniform("uAmbientSky"), 1, glm::value_ptr(kAmbientSky));
+        glUniform3fv(p.uniform("uAmbientGround"), 1, glm::value_ptr(kAmbientGround));
+        glUniform3fv(p.uniform("uCameraPos"), 1, glm::value_ptr(view_.position));
+        glUniform3fv(p.uniform("uFogColor"), 1, glm::value_ptr(kHorizon));
+        glUniform2f(p.uniform("uFogRange"), view_.drawDistance * 0.35f, view_.drawDistance);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    drawBatches(false);
+
+    // Transparent: blended, both faces, no depth writes, in sorted runs of one key.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    for (std::size_t i = 0; i < transparent_.size();) {
+        std::size_t j = i + 1;
+        while (j < transparent_.size() && transparent_[j].key == transparent_[i].key) ++j;
+        drawInstances(transparent_[i].key, transparent_[i].mesh, transparentOffset + i, j - i,
+                      false);
+        i = j;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+
+    if (overlay_) {
+        withOverlay_.assign(gui.begin(), gui.end());
+        overlay_(size, withOverlay_);
+        gui = withOverlay_;
+    }
+    ui_.draw(*engine_, size, pixelScale, gui, pressed);
+    stats_.uiDrawCalls = ui_.drawCalls();
+}
+
+void Renderer::drawSky() {
+    if (!sky_.valid()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_.id());
+    Mat4 inverse = glm::inverse(view_.projection * Mat4(glm::mat3(view_.view)));
+    glUniformMatrix4fv(sky_.uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_.uniform("uZenith"), 1, glm::value_ptr(kZenith));
+    glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(kHorizon));
+    glUniform3fv(sky_.uniform("uGround"), 1, glm::value_ptr(kGroundHaze));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+void Renderer::drawShadows() {
+    // A square of ground ahead of the camera, seen from the sun.
+    Vec3 flatForward = glm::length(Vec2(view_.forward.x, view_.forward.z)) > 1e-3f
+                           ? glm::normalize(Vec3(view_.forward.x, 0.f, view_.forward.z))
+                           : Vec3(0.f, 0.f, 1.f);
+    Vec3 centre = view_.position + flatForward * (kShadowRadius * 0.6f);
+    // Snap to whole shadow texels so the edges do not crawl as the camera moves.
+    const float texel = 2.f * kShadowRadius / static_cast<float>(settings_.shadowMapSize);
+    Mat4 lightView = glm::lookAtLH(centre - kSunDirection * 200.f, centre, Vec3(0.f, 1.f, 0.f));
+    Vec4 c = lightView * Vec4(centre, 1.f);
+    Vec2 snapped = glm::floor(Vec2(c) / texel) * texel;
+    lightView = glm::translate(Mat4(1.f), Vec3(snapped - Vec2(c), 0.f)) * lightView;
+    Mat4 lightProj =
+        glm::orthoLH_NO(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.f, 400.f);
+    lightViewProj_ = lightProj * lightView;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, settings_.shadowMapSize, settings_.shadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1.f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(depth_.id());
+    glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProj_));
+    drawBatches(true);
+}
+
+void Renderer::drawBatches(bool depthOnly) {
+    for (const Batch& b : batches_) {
+        if (b.instances.empty()) continue;
+        // Only the vehicles and props cast: the ground and flat or unlit surfaces do not.
+        if (depthOnly && (b.key.shading != Shading::Lit || b.mesh->name == "plane")) continue;
+        drawInstances(b.key, b.mesh, b.offset, b.instances.size(), depthOnly);
+    }
+}
+
+void Renderer::drawInstances(const BatchKey& key, const MeshPtr& mesh, std::size_t offset,
+                             std::size_t count, bool depthOnly) {
+    GpuMesh* gpu = gpuMesh(mesh);
+    if (!gpu) return;
+    glBindVertexArray(gpu->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = offset * sizeof(Instance);
+    for (int column = 0; column < 4; ++column)
+        glVertexAttribPointer(
+            static_cast<GLuint>(3 + column), 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<void*>(base + sizeof(Vec4) * static_cast<std::size_t>(column)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + sizeof(Mat4)));
+    if (!depthOnly && surface_.valid()) {
+        glUniform1i(surface_.uniform("uShading"), static_cast<int>(key.shading));
+        glUniform1i(surface_.uniform("uHasTexture"), key.texture ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, key.texture ? key.texture : whiteTexture_);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+    if (depthOnly)
+        ++stats_.shadowDrawCalls;
+    else
+        ++stats_.sceneDrawCalls;
+}
+
+Renderer::GpuMesh* Renderer::gpuMesh(const MeshPtr& mesh) {
+    auto it = meshes_.find(mesh.get());
+    if (it != meshes_.end() && !it->second.source.expired()) return &it->second;
+    if (it == meshes_.end()) it = meshes_.emplace(mesh.get(), GpuMesh{}).first;
+    GpuMesh& gpu = it->second;
+    gpu.source = mesh;
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vertices);
+        glGenBuffers(1, &gpu.indices);
+    }
+    // Interleaved position, normal, uv; missing normals or uvs read as up and zero.
+    const std::size_t n = mesh->positions.size();
+    std::vector<float> data;
+    data.reserve(n * 8);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3& p = mesh->positions[i];
+        Vec3 normal = i < mesh->normals.size() ? mesh->normals[i] : Vec3(0.f, 1.f, 0.f);
+        Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2(0.f);
+        data.insert(data.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z, uv.x, uv.y});
+    }
+    // Indices past the vertices would read outside the buffer.
+    std::vector<std::uint32_t> indices;
+    indices.reserve(mesh->indices.size());
+    for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+        if (mesh->indices[i] < n && mesh->indices[i + 1] < n && mesh->indices[i + 2] < n)
+            indices.insert(indices.end(),
+                           {mesh->indices[i], mesh->indices[i + 1], mesh->indices[i + 2]});
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint a = 3; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<int>(indices.size());
+    return &gpu;
+}
+
+void Renderer::sweepMeshes() {
+    sweepCountdown_ = kSweepEveryFrames;
+    // Batches of meshes not drawn this frame go first, releasing their meshes.
+    std::erase_if(batches_, [](const Batch& b) { return b.instances.empty(); });
+    batchIndex_.clear();
+    for (std::size_t i = 0; i < batches_.size(); ++i) batchIndex_[batches_[i].key] = i;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vertices);
+            glDeleteBuffers(1, &it->second.indices);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Targets and read-back --------------------------------------------------------------
+
+bool Renderer::ensureTarget(unsigned& fbo, unsigned& color, unsigned& depth, Vec2& current,
+                            Vec2 size) {
+    if (fbo && current == size) return true;
+    deleteTarget(fbo, color, depth, current);
+    const auto w = static_cast<GLsizei>(size.x), h = static_cast<GLsizei>(size.y);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::error("Renderer: no {}x{} frame buffer", w, h);
+        deleteTarget(fbo, color, depth, current);
+        return false;
+    }
+    current = size;
+    return true;
+}
+
+void Renderer::deleteTarget(unsigned& fbo, unsigned& color, unsigned& depth, Vec2& current) {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteTextures(1, &color);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    fbo = color = depth = 0;
+    current = Vec2(0.f);
+}
+
+void Renderer::present(Vec2 windowSize) {
+    if (!haveFrame_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, static_cast<GLint>(frameSize_.x), static_cast<GLint>(frameSize_.y), 0,
+                      0, static_cast<GLint>(windowSize.x), static_cast<GLint>(windowSize.y),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool Renderer::readPixels(unsigned fbo, Vec2 size, CapturedImage& out) {
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        Log::error("Renderer: the frame cannot be read back");
+        return false;
+    }
+    // GL hands rows from the bottom; the image wants them from the top.
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(pixels.size());
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * row],
+                    &pixels[static_cast<std::size_t>(h - 1 - y) * row], row);
+    return true;
+}
+
+bool Renderer::captureFrame(int factor, CapturedImage& out) {
+    if (!haveFrame_ || !engine_) return false;
+    if (factor <= 1) return readPixels(frameFbo_, frameSize_, out);
+    // The same frame again into a framebuffer `factor` times the size.
+    const Vec2 size = frameSize_;
+    unsigned fbo = 0, color = 0, depth = 0;
+    Vec2 current{0.f};
+    if (!ensureTarget(fbo, color, depth, current, size * static_cast<float>(factor))) return false;
+    std::swap(fbo, frameFbo_);
+    drawFrame(size, static_cast<float>(factor), lastGui_, lastPressed_);
+    std::swap(fbo, frameFbo_);
+    bool ok = readPixels(fbo, size * static_cast<float>(factor), out);
+    deleteTarget(fbo, color, depth, current);
+    return ok;
+}
+
+}  // namespace engine
