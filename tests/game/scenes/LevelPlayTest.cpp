@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -107,6 +108,22 @@ protected:
         eng.input().setAxis("Horizontal", 0.f);
         eng.input().setAxis("Vertical", 0.f);
         EXPECT_FALSE(controller->enabled()) << "the car was never stopped on the way";
+    }
+
+    /// Drives at `target` until `hit` holds, then backs off the way it came for a run-up.
+    void driveInto(const engine::SceneObject* target, const std::function<bool()>& hit) {
+        auto* controller = car()->getComponent<platform::CarController>();
+        const double until = eng.time().time() + 10.0;
+        while (!hit() && eng.time().time() < until) {
+            Autopilot::Steer(eng, *controller, target->position(), 0.1f, false);
+            eng.runFrame();
+        }
+        EXPECT_TRUE(hit()) << "the car never reached " << target->name();
+        eng.input().setAxis("Horizontal", 0.f);
+        eng.input().setAxis("Vertical", -1.f);
+        eng.runSeconds(2.5);
+        eng.input().setAxis("Vertical", 0.f);
+        eng.runSeconds(0.5);
     }
 
     /// Where the level wants the car next, read from the live scene: a finish zone that is
@@ -218,7 +235,8 @@ TEST_F(LevelPlay, LostWhenTheCarCrossesABoundary) {
     EXPECT_TRUE(button("GameOverPanel/MainMenuButton")->canBeClicked());
 }
 
-/// Runs the car into `target` from 8 m away at `speed`, then backs it off.
+/// Runs the car into `target` from 8 m away at `speed`, then backs it off. It places the car:
+/// a dozen driven hits at cruising speed would outlast the level's countdown.
 void Ram(engine::Engine& eng, engine::SceneObject* car, const engine::SceneObject* target,
          float speed) {
     const engine::Vec3 at = target->position();
@@ -236,13 +254,15 @@ TEST_F(LevelPlay, LostOnTheFourthCrash) {
     engine::SceneObject* c = car();
     if (!c->getComponent<TriggerGameOver>())
         GTEST_SKIP() << "the vehicle templates do not carry the crash counter yet";
-    engine::SceneObject* crate = eng.findObject("Crate0");
+    // The crate ahead of the start: the car faces it and backs off from it in a line.
+    engine::SceneObject* crate = eng.findObject("Crate2");
     ASSERT_TRUE(crate);
-    for (int i = 0; i < 3; ++i) Ram(eng, c, crate, 12.f);
+    auto* crashes = c->getComponent<TriggerGameOver>();
+    for (int i = 1; i <= 3; ++i) driveInto(crate, [&] { return crashes->Counter() >= i; });
     eng.runSeconds(3.0);
-    EXPECT_EQ(c->getComponent<TriggerGameOver>()->Counter(), 3);
+    EXPECT_EQ(crashes->Counter(), 3);
     EXPECT_FALSE(GamePlayControl::gameOver) << "three crashes are free";
-    Ram(eng, c, crate, 12.f);
+    driveInto(crate, [&] { return crashes->Counter() >= 4; });
     eng.runSeconds(2.5);
     EXPECT_TRUE(GamePlayControl::gameOver);
     EXPECT_TRUE(button("GameOverPanel/RestartButton")->canBeClicked());
