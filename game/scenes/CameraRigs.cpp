@@ -104,7 +104,7 @@ void AddShowroomCamera(engine::Scene& scene) {
     wobble->smallSpeed = 1.5f;
 
     engine::SceneObject* side = scene.createObject("ShowroomSide");
-    side->setPosition({3.5f, 1.3f, -3.5f});
+    side->setPosition({5.f, 2.f, -6.f});
     side->lookAt(vehicle);
 
     auto* showroom = camera->addComponent<CameraScript>();

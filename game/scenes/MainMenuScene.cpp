@@ -8,6 +8,7 @@
 #include "engine/core/Camera.h"
 #include "engine/data/SceneFile.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/frontend/MainMenuManager.h"
@@ -47,8 +48,17 @@ void BuildMainMenuScene(engine::Scene& scene) {
     auto* audio = menuObject->addComponent<engine::AudioSource>();
     audio->playOnEnable = false;
     auto* menu = menuObject->addComponent<MainMenuManager>();
-    for (int n = 1; n <= kCarCount; ++n)
-        menu->cars.emplace_back(garage->createChild("Car" + std::to_string(n)));
+    for (int n = 1; n <= kCarCount; ++n) {
+        engine::SceneObject* car = garage->createChild("Car" + std::to_string(n));
+        car->setEulerAngles({0.f, 35.f, 0.f});
+        BuildGarageDisplayModel(*car, n);
+        menu->cars.emplace_back(car);
+    }
+    engine::SceneObject* floor = garage->createChild("Floor");
+    floor->setLocalScale({40.f, 1.f, 40.f});
+    auto* floorLook = floor->addComponent<engine::MeshRenderer>();
+    floorLook->mesh = engine::meshes::plane();
+    floorLook->material = engine::makeMaterial("showroom-floor", {0.32f, 0.34f, 0.38f, 1.f});
 
     engine::SceneObject* canvas = SceneUi::Canvas(scene);
     auto* switcher = canvas->addComponent<GameMenuManager>();

@@ -46,6 +46,27 @@ engine::MeshRenderer* Draw(engine::SceneObject* o, engine::MeshPtr mesh, engine:
     return r;
 }
 
+// The drawn body (the model root the cameras fit themselves to) and the cabin on it.
+void DrawBodyAndCabin(engine::SceneObject& root, const VehicleShape& shape, float lift) {
+    const engine::Vec3 h = shape.hull;
+    engine::SceneObject* bodyShape = root.createChild(platform::PropsDescriptor::kModelRoot);
+    bodyShape->setLocalPosition({0.f, lift, 0.f});
+    bodyShape->setLocalScale(h);
+    Draw(bodyShape, engine::meshes::box(), engine::makeMaterial("paint", shape.paint));
+    engine::SceneObject* cabin = root.createChild("Cabin");
+    cabin->setLocalPosition({0.f, lift + h.y * 0.5f + h.y * 0.25f, -h.z * 0.08f});
+    cabin->setLocalScale({h.x * 0.85f, h.y * 0.5f, h.z * 0.45f});
+    Draw(cabin, engine::meshes::box(), engine::makeMaterial("glass", {0.6f, 0.75f, 0.85f, 1.f}));
+}
+
+// The drawn tyre lies on its side: a cylinder along X.
+void DrawTyre(engine::SceneObject* wheel, float radius, const engine::MaterialPtr& tyre) {
+    engine::SceneObject* disc = wheel->createChild("Tyre");
+    disc->setLocalEulerAngles({0.f, 0.f, 90.f});
+    disc->setLocalScale({radius * 2.f, 0.3f, radius * 2.f});
+    Draw(disc, engine::meshes::cylinder(), tyre);
+}
+
 void BuildVehicle(engine::SceneObject& root, const VehicleShape& shape) {
     const engine::Vec3 h = shape.hull;
     const float r = shape.wheelRadius;
@@ -57,15 +78,7 @@ void BuildVehicle(engine::SceneObject& root, const VehicleShape& shape) {
     body->setTag("PlayerCar");
     body->setLocalPosition({0.f, lift, 0.f});
     body->addComponent<engine::BoxCollider>(h);
-    // The drawn body is the model root the cameras fit themselves to.
-    engine::SceneObject* bodyShape = root.createChild(platform::PropsDescriptor::kModelRoot);
-    bodyShape->setLocalPosition({0.f, lift, 0.f});
-    bodyShape->setLocalScale(h);
-    Draw(bodyShape, engine::meshes::box(), engine::makeMaterial("paint", shape.paint));
-    engine::SceneObject* cabin = root.createChild("Cabin");
-    cabin->setLocalPosition({0.f, lift + h.y * 0.5f + h.y * 0.25f, -h.z * 0.08f});
-    cabin->setLocalScale({h.x * 0.85f, h.y * 0.5f, h.z * 0.45f});
-    Draw(cabin, engine::meshes::box(), engine::makeMaterial("glass", {0.6f, 0.75f, 0.85f, 1.f}));
+    DrawBodyAndCabin(root, shape, lift);
 
     root.addComponent<platform::PropsDescriptor>();
     auto* car = root.addComponent<platform::CarController>();
@@ -92,11 +105,7 @@ void BuildVehicle(engine::SceneObject& root, const VehicleShape& shape) {
         const engine::Vec3 connection{x, connectY, front ? halfBase : -halfBase};
         engine::SceneObject* wheel = root.createChild(names[i]);
         wheel->setLocalPosition(connection - engine::Vec3(0.f, car->wheelSetup.restLength, 0.f));
-        // The drawn tyre lies on its side: a cylinder along X.
-        engine::SceneObject* disc = wheel->createChild("Tyre");
-        disc->setLocalEulerAngles({0.f, 0.f, 90.f});
-        disc->setLocalScale({r * 2.f, 0.3f, r * 2.f});
-        Draw(disc, engine::meshes::cylinder(), tyre);
+        DrawTyre(wheel, r, tyre);
         car->wheels.push_back({connection, front, wheel});
     }
 
@@ -143,6 +152,26 @@ void BuildVehicle(engine::SceneObject& root, const VehicleShape& shape) {
 }
 
 }  // namespace
+
+void BuildGarageDisplayModel(engine::SceneObject& parent, int vehicle) {
+    if (vehicle < 1 || vehicle > static_cast<int>(std::size(kVehicles))) return;
+    const VehicleShape& shape = kVehicles[vehicle - 1];
+    const engine::Vec3 h = shape.hull;
+    const float r = shape.wheelRadius;
+    // Standing on the floor: the wheels touch y = 0 and the body rides above them.
+    engine::SceneObject* model = parent.createChild("Model");
+    model->setLocalPosition({0.f, r + h.y * 0.3f, 0.f});
+    DrawBodyAndCabin(*model, shape, 0.f);
+    auto tyre = engine::makeMaterial("tyre", {0.1f, 0.1f, 0.1f, 1.f});
+    const float halfTrack = h.x * 0.5f - 0.18f;
+    const float halfBase = h.z * 0.5f - r - 0.25f;
+    for (int i = 0; i < 4; ++i) {
+        engine::SceneObject* wheel = model->createChild("Wheel" + std::to_string(i));
+        wheel->setLocalPosition(
+            {(i % 2 == 0) ? -halfTrack : halfTrack, -h.y * 0.3f, i < 2 ? halfBase : -halfBase});
+        DrawTyre(wheel, r, tyre);
+    }
+}
 
 std::vector<engine::ObjectTemplate> GarageVehicleTemplates() {
     std::vector<engine::ObjectTemplate> templates;

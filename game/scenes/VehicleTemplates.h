@@ -10,3 +10,7 @@
 /// and four wheels that follow the raycast wheels, and the wheel trigger with its dust and
 /// spray effects.
 std::vector<engine::ObjectTemplate> GarageVehicleTemplates();
+
+/// The drawn parts of garage vehicle `vehicle` (1 to 5) standing on the floor below
+/// `parent`, for the garage's turntable: no body, controller or sound.
+void BuildGarageDisplayModel(engine::SceneObject& parent, int vehicle);

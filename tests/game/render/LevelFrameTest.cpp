@@ -20,6 +20,7 @@
 #include "game/scenes/GarageBuild.h"
 #include "game/tools/ScenarioRunner.h"
 #include "platform/adsview/AdTestOverlay.h"
+#include "support/FakeFrameSource.h"
 #include "support/RenderPixels.h"
 
 namespace {
@@ -191,6 +192,35 @@ TEST(WindowPointer, AClickOnThePlayButtonOpensTheLevelList) {
     eng.runFrames(2);
     EXPECT_TRUE(shown("LevelsPanel"));
     EXPECT_FALSE(shown("MainPanel"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FreeRoamScreenshot, F10InADrawnMapWritesTheThreeTimesLargerNumberedShot) {
+    testsupport::ScratchFolder scratch{"free-roam-f10"};
+    engine::EngineSettings settings;
+    settings.preferencesPath = scratch.path / "prefs.sqlite";
+    engine::Engine eng(settings);
+    engine::LogCapture log;
+    InstallGameServices(eng, AdPlayback::SelfClosing);
+    engine::Display display{eng};
+    ASSERT_TRUE(display.open({}, {DM_ASSETS_DIR})) << test::RenderEnvironment();
+    ASSERT_EQ(eng.screenSize(), engine::Vec2(1280.f, 720.f));
+    eng.preferences().setInt("Car", 1);
+    eng.scenes().openNow("Desert");
+    eng.runFrames(10);
+    eng.input().pressKey(engine::key::F10);
+    eng.runFrames(2);
+
+    const auto shot = scratch.path / "screenshots" / "ScreenShot-1280X720-0.png";
+    int width = 0, height = 0, channels = 0;
+    ASSERT_TRUE(stbi_info(shot.string().c_str(), &width, &height, &channels)) << shot;
+    EXPECT_EQ(width, 3840);
+    EXPECT_EQ(height, 2160);
+    EXPECT_EQ(eng.preferences().getInt("number", 0), 1);
+    EXPECT_EQ(log.errorCount(), 0);
 }
 
 }  // namespace
