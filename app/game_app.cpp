@@ -30,9 +30,10 @@ void PrintFinalPose(engine::Engine& eng) {
     std::printf("%s\n", Replay::FinalPose(eng).c_str());
 }
 
-// `--replay FILE`: plays a recorded session back headless and prints the car's final pose.
-int PlayReplay(const char* path) {
-    return Replay::PlayFile(path, std::cout, std::cerr);
+// `--replay FILE [--window]`: plays a recorded session back, headless or drawn in the window
+// at its recorded pace, and prints the car's final pose.
+int PlayReplay(const char* path, bool window) {
+    return Replay::PlayFile(path, std::cout, std::cerr, window);
 }
 
 }  // namespace
@@ -148,8 +149,9 @@ int main(int argc, char** argv) {
             windowFrames = std::atoi(argv[++i]);
         } else if (arg == "--debug-draw") {
             debugDraw = true;
-        } else if (arg == "--replay" && i + 1 < argc && argc == 3) {
-            return PlayReplay(argv[++i]);
+        } else if (arg == "--replay" && i == 1 &&
+                   (argc == 3 || (argc == 4 && std::string(argv[3]) == "--window"))) {
+            return PlayReplay(argv[2], argc == 4);
         } else if (arg == "--record" && i + 1 < argc) {
             recordPath = argv[++i];
         } else if (arg == "--build" && i + 1 < argc &&
@@ -158,12 +160,12 @@ int main(int argc, char** argv) {
                     std::string(argv[i + 1]) == "simple")) {
             build = argv[++i];
         } else {
-            std::fprintf(
-                stderr,
-                "usage: %s [--build garage|missions|simple] [--headless] [--level N] "
-                "[--frames COUNT] [--record FILE] [--debug-draw] | --replay FILE   (N from 1 "
-                "to %d)\n",
-                argv[0], SceneNames::kLevelCount);
+            std::fprintf(stderr,
+                         "usage: %s [--build garage|missions|simple] [--headless] [--level N] "
+                         "[--frames COUNT] [--record FILE] [--debug-draw] | --replay FILE "
+                         "[--window]   (N from 1 "
+                         "to %d)\n",
+                         argv[0], SceneNames::kLevelCount);
             return 2;
         }
     }

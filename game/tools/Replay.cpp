@@ -1,4 +1,13 @@
 #include "game/tools/Replay.h"
+#include <SDL.h>
+
+#include "engine/window/Display.h"
+
+#include <thread>
+
+#include <optional>
+
+#include <chrono>
 
 #include <cmath>
 #include <cstdio>
@@ -355,7 +364,8 @@ std::string Replay::FinalPose(engine::Engine& engine) {
     return car ? "Final pose: " + Pose(*car->object()) : std::string("Final pose: no player car");
 }
 
-int Replay::PlayFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
+int Replay::PlayFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err,
+                     bool window) {
     std::string error;
     std::optional<Replay> replay = Load(path, BuildId(GarageBuild()), &error);
     if (!replay) {
@@ -370,6 +380,18 @@ int Replay::PlayFile(const std::filesystem::path& path, std::ostream& out, std::
             << " is not in the build\n";
         return 2;
     }
+    // In a window the frames are drawn and paced at the steps they were recorded with; the
+    // poses are the same either way, since the steps come from the file.
+    std::optional<engine::Display> display;
+    if (window) {
+        display.emplace(engine);
+        engine::RendererSettings renderer;
+        renderer.assetRoot = DM_ASSETS_DIR;
+        if (!display->open({}, renderer)) {
+            err << "error: cannot open a window to replay " << path.string() << '\n';
+            return 2;
+        }
+    }
     replay->Begin(engine);
     auto act = [&](const std::string& line) {
         ScenarioScript step = ScenarioRunner::Parse(line);
@@ -382,8 +404,18 @@ int Replay::PlayFile(const std::filesystem::path& path, std::ostream& out, std::
         }
         return true;
     };
-    for (std::size_t i = 0; i < replay->frames.size(); ++i)
+    for (std::size_t i = 0; i < replay->frames.size(); ++i) {
+        const auto due =
+            std::chrono::steady_clock::now() + std::chrono::duration<float>(replay->frames[i].dt);
         if (!replay->PlayFrame(engine, i, act)) return 1;
+        if (display) {
+            // The window's own events only: a key pressed while watching must not change
+            // the replay, but closing the window ends it.
+            SDL_PumpEvents();
+            if (SDL_QuitRequested()) break;
+            std::this_thread::sleep_until(due);
+        }
+    }
     out << FinalPose(engine) << '\n';
     return 0;
 }

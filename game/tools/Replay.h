@@ -75,7 +75,8 @@ public:
     /// Plays a replay file of the garage build on a fresh headless engine with preferences
     /// in memory, printing the log and then "Final pose: ..." of the player's car to `out`.
     /// A damaged or foreign file: one error line on `err` and 2; a failed action: 1.
-    static int PlayFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err);
+    static int PlayFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err,
+                        bool window = false);
     /// The "Final pose: ..." line for the player's car in an engine.
     static std::string FinalPose(engine::Engine& engine);
 

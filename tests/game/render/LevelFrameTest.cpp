@@ -18,6 +18,7 @@
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/GarageBuild.h"
+#include "game/tools/Replay.h"
 #include "game/tools/ScenarioRunner.h"
 #include "platform/adsview/AdTestOverlay.h"
 #include "support/FakeFrameSource.h"
@@ -221,6 +222,39 @@ TEST(FreeRoamScreenshot, F10InADrawnMapWritesTheThreeTimesLargerNumberedShot) {
     EXPECT_EQ(height, 2160);
     EXPECT_EQ(eng.preferences().getInt("number", 0), 1);
     EXPECT_EQ(log.errorCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowReplay, ADriveReplayedInTheWindowEndsAtTheRecordedPose) {
+    testsupport::ScratchFolder scratch{"window-replay"};
+    std::string pose;
+    {
+        engine::LogCapture log;
+        engine::Engine eng;
+        std::ostringstream out;
+        ScenarioRunner runner(eng, out);
+        eng.scenes().setBuild(GarageBuild());
+        InstallGameServices(eng, AdPlayback::SelfClosing);
+        eng.preferences().setInt("Car", 1);
+        Replay::Recorder recorder(eng, "Level1", GarageBuild());
+        eng.scenes().openNow("Level1");
+        eng.runFrame();
+        ScenarioScript script = ScenarioRunner::Parse("frames 10\nhold w 1.5\nframes 20\n");
+        ASSERT_FALSE(script.error);
+        auto failure = runner.Run(script.steps);
+        ASSERT_FALSE(failure) << failure->message;
+        pose = Replay::FinalPose(eng);
+        std::string error;
+        ASSERT_TRUE(recorder.replay().Save(scratch.path / "drive.replay", &error)) << error;
+    }
+    ASSERT_NE(pose, "Final pose: no player car");
+    std::ostringstream out, err;
+    ASSERT_EQ(Replay::PlayFile(scratch.path / "drive.replay", out, err, true), 0)
+        << err.str() << test::RenderEnvironment();
+    EXPECT_NE(out.str().find(pose + "\n"), std::string::npos) << pose << "\n" << out.str();
 }
 
 }  // namespace
