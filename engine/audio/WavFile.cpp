@@ -12,13 +12,13 @@ AudioClipPtr WavFile::Load(const std::filesystem::path& path, std::string* error
         if (error) *error = std::move(why);
         return nullptr;
     };
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.string().c_str(), &spec, &data, &bytes))
+    if (!SDL_LoadWAV(path.string().c_str(), &wav, &data, &bytes))
         return fail(std::string("cannot read ") + path.string() + ": " + SDL_GetError());
     SDL_AudioCVT cvt{};
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) <
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, wav.freq) <
         0) {
         SDL_FreeWAV(data);
         return fail(std::string("cannot convert ") + path.string() + ": " + SDL_GetError());
@@ -33,7 +33,7 @@ AudioClipPtr WavFile::Load(const std::filesystem::path& path, std::string* error
         return fail(std::string("cannot convert ") + path.string() + ": " + SDL_GetError());
     std::vector<float> samples(static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
     std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(float));
-    return makeClip(path.stem().string(), std::move(samples), spec.freq);
+    return makeClip(path.stem().string(), std::move(samples), wav.freq);
 }
 
 }  // namespace engine

@@ -254,7 +254,7 @@ const ComponentSpec* ComponentRegistry::find(std::string_view name) const {
 
 std::vector<std::string> ComponentRegistry::names() const {
     std::vector<std::string> out;
-    for (const auto& [name, spec] : specs_) out.push_back(name);
+    for (const auto& entry : specs_) out.push_back(entry.first);
     return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/FrameSource.h"
+#include "support/ScratchFolder.h"
 
 namespace testsupport {
 
@@ -44,24 +45,6 @@ public:
 
 private:
     engine::Engine& engine_;
-};
-
-/// A fresh folder under the system temp folder, removed with everything in it at the end.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& prefix) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (char* made = mkdtemp(pattern.data())) path = made;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::filesystem::path path;
 };
 
 }  // namespace testsupport

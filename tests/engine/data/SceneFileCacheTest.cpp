@@ -5,15 +5,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/SceneFile.h"
+#include "support/ScratchFolder.h"
 
 using namespace engine;
 
 namespace {
 
 TEST(SceneFileCache, AnEditedFileIsReadAgainAndAnUnchangedOneGivesTheSameScene) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "scene_file_cache";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    testsupport::ScratchFolder scratch{
+        "scene-file-cache"};  // its own folder: tests run in parallel
+    const auto& dir = scratch.path;
     const std::string path = (dir / "map.json").string();
     auto write = [&](const char* text) { std::ofstream(path, std::ios::binary) << text; };
     Engine eng;
@@ -25,7 +26,6 @@ TEST(SceneFileCache, AnEditedFileIsReadAgainAndAnUnchangedOneGivesTheSameScene) 
     std::vector<std::string> names;
     for (const auto& r : eng.scenes().activeScene().roots()) names.push_back(r->name());
     EXPECT_EQ(names, (std::vector<std::string>{"A", "A", "B", "C"}));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
