@@ -22,6 +22,7 @@
 #include "game/tools/ScenarioRunner.h"
 #include "platform/adsview/AdTestOverlay.h"
 #include "support/FakeFrameSource.h"
+#include "support/RecordDrive.h"
 #include "support/RenderPixels.h"
 
 namespace {
@@ -230,26 +231,9 @@ namespace {
 
 TEST(WindowReplay, ADriveReplayedInTheWindowEndsAtTheRecordedPose) {
     testsupport::ScratchFolder scratch{"window-replay"};
-    std::string pose;
-    {
-        engine::LogCapture log;
-        engine::Engine eng;
-        std::ostringstream out;
-        ScenarioRunner runner(eng, out);
-        eng.scenes().setBuild(GarageBuild());
-        InstallGameServices(eng, AdPlayback::SelfClosing);
-        eng.preferences().setInt("Car", 1);
-        Replay::Recorder recorder(eng, "Level1", GarageBuild());
-        eng.scenes().openNow("Level1");
-        eng.runFrame();
-        ScenarioScript script = ScenarioRunner::Parse("frames 10\nhold w 1.5\nframes 20\n");
-        ASSERT_FALSE(script.error);
-        auto failure = runner.Run(script.steps);
-        ASSERT_FALSE(failure) << failure->message;
-        pose = Replay::FinalPose(eng);
-        std::string error;
-        ASSERT_TRUE(recorder.replay().Save(scratch.path / "drive.replay", &error)) << error;
-    }
+    auto [replay, pose] = testsupport::RecordScript("Level1", "frames 10\nhold w 1.5\nframes 20\n");
+    std::string error;
+    ASSERT_TRUE(replay.Save(scratch.path / "drive.replay", &error)) << error;
     ASSERT_NE(pose, "Final pose: no player car");
     std::ostringstream out, err;
     ASSERT_EQ(Replay::PlayFile(scratch.path / "drive.replay", out, err, true), 0)

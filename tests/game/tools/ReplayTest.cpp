@@ -16,6 +16,7 @@
 #include "game/tools/ScenarioRunner.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "support/RecordDrive.h"
 
 namespace {
 
@@ -39,17 +40,8 @@ protected:
 // Records a short drive of Level1 through the menus (clicks, the steering-mode button, the
 // autopilot's axes, a held key) and returns the replay with the car's final pose.
 std::pair<Replay, std::string> RecordDrive() {
-    engine::LogCapture log;
-    engine::Engine eng;
-    std::ostringstream out;
-    ScenarioRunner runner(eng, out);
-    eng.scenes().setBuild(GarageBuild());
-    InstallGameServices(eng, AdPlayback::SelfClosing);
-    eng.preferences().setInt("Car", 1);
-    Replay::Recorder recorder(eng, "MainMenu", GarageBuild());
-    eng.scenes().openNow("MainMenu");
-    eng.runFrame();
-    ScenarioScript script = ScenarioRunner::Parse(
+    return testsupport::RecordScript(
+        "MainMenu",
         "seconds 0.6\n"  // the consent form of a first start goes away by itself
         "click Canvas/MainPanel/PlayButton\n"
         "click Canvas/LevelsPanel/StartButton\n"
@@ -59,10 +51,6 @@ std::pair<Replay, std::string> RecordDrive() {
         "drive to PlayerControl/Destination0 seconds 30\n"
         "hold space 0.3\n"
         "drive to 20 50 stop seconds 30\n");
-    EXPECT_FALSE(script.error);
-    auto failure = runner.Run(script.steps);
-    EXPECT_FALSE(failure) << failure->message;
-    return {recorder.replay(), Replay::FinalPose(eng)};
 }
 
 TEST_F(ReplayFiles, PlaybackEndsAtTheRecordedPoseToTheLastBit) {
