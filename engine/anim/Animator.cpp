@@ -43,6 +43,11 @@ void Animator::addState(std::string name, float length, int layerIndex) {
     l.states.push_back({std::move(name), length});
 }
 
+bool Animator::hasState(std::string_view name, int layerIndex) const {
+    if (layerIndex < 0 || static_cast<std::size_t>(layerIndex) >= layers_.size()) return false;
+    return findState(layers_[static_cast<std::size_t>(layerIndex)], name) != nullptr;
+}
+
 void Animator::addTransition(Transition transition, int layerIndex) {
     layer(layerIndex).transitions.push_back(std::move(transition));
     layer(layerIndex).settled = false;

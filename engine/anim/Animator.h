@@ -52,6 +52,7 @@ public:
     bool hasParameter(std::string_view name) const;
 
     void addState(std::string name, float length = 1.f, int layer = 0);
+    bool hasState(std::string_view name, int layer = 0) const;
     void addTransition(Transition transition, int layer = 0);
     void play(std::string_view state, int layer = 0);
     /// Name of the current state of a layer, empty when the layer has none.

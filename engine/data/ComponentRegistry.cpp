@@ -1,5 +1,9 @@
 #include "engine/data/ComponentRegistry.h"
 
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Camera.h"
@@ -71,6 +75,187 @@ std::string setMesh(MeshRenderer& r, const FieldValue& v) {
     } else
         return "unknown mesh '" + n + "'";
     return kOk;
+}
+
+// ---- the animator's states, transitions and parameters ----
+
+using Json = nlohmann::json;
+
+/// A number of an entry, checked before any conversion; false (and `problem`) when bad.
+bool entryNumber(const Json& entry, const char* key, double fallback, double min, double max,
+                 double& out, std::string& problem) {
+    auto it = entry.find(key);
+    if (it == entry.end()) {
+        out = fallback;
+        return true;
+    }
+    if (!it->is_number() || !std::isfinite(it->get<double>())) {
+        problem = std::string("'") + key + "' must be a number";
+        return false;
+    }
+    out = it->get<double>();
+    if (out < min || out > max) {
+        problem = std::string("'") + key + "' must be from " +
+                  std::to_string(static_cast<int>(min)) +
+                  (std::isinf(max) ? " up" : " to " + std::to_string(static_cast<int>(max)));
+        return false;
+    }
+    return true;
+}
+
+constexpr double kLastLayer = 15;
+
+bool entryLayer(const Json& entry, int& layer, std::string& problem) {
+    double d = 0.0;
+    if (!entryNumber(entry, "layer", 0.0, 0.0, kLastLayer, d, problem)) return false;
+    if (d != std::trunc(d)) {
+        problem = "'layer' must be a whole number";
+        return false;
+    }
+    layer = static_cast<int>(d);
+    return true;
+}
+
+std::string unknownKey(const Json& entry, std::initializer_list<const char*> known) {
+    for (const auto& [key, value] : entry.items()) {
+        bool ok = false;
+        for (const char* k : known) ok = ok || key == k;
+        if (!ok) return "unknown key '" + key + "'";
+    }
+    return {};
+}
+
+std::string indexed(std::size_t i) {
+    return "[" + std::to_string(i) + "]";
+}
+
+std::string readState(const Animator& a, const Json& s, Animator::State& out, int& layer) {
+    if (!s.is_object()) return "a state must be an object";
+    if (std::string problem = unknownKey(s, {"name", "length", "layer"}); !problem.empty())
+        return problem;
+    auto name = s.find("name");
+    if (name == s.end() || !name->is_string() || name->get<std::string>().empty())
+        return "a state needs a name";
+    out.name = name->get<std::string>();
+    std::string problem;
+    double length = 1.0;
+    if (!entryNumber(s, "length", 1.0, 0.0, 1e6, length, problem)) return problem;
+    out.length = static_cast<float>(length);
+    if (!entryLayer(s, layer, problem)) return problem;
+    if (a.hasState(out.name, layer)) return "a second state '" + out.name + "'";
+    return {};
+}
+
+void readStates(Animator& a, const Json& value, const RecordReport& report) {
+    if (!value.is_array()) return report("", "must be a list of states");
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        Animator::State state;
+        int layer = 0;
+        if (std::string problem = readState(a, value[i], state, layer); !problem.empty()) {
+            report(indexed(i), problem);
+            continue;
+        }
+        a.addState(std::move(state.name), state.length, layer);
+    }
+}
+
+std::string readCondition(const Json& c, Animator::Condition& out) {
+    if (!c.is_object()) return "a condition must be an object";
+    if (std::string problem = unknownKey(c, {"parameter", "mode", "threshold"}); !problem.empty())
+        return problem;
+    auto parameter = c.find("parameter");
+    if (parameter == c.end() || !parameter->is_string() || parameter->get<std::string>().empty())
+        return "a condition needs a parameter";
+    out.parameter = parameter->get<std::string>();
+    if (auto mode = c.find("mode"); mode != c.end()) {
+        static const std::pair<const char*, Animator::Compare> kModes[] = {
+            {"IsTrue", Animator::Compare::IsTrue},
+            {"IsFalse", Animator::Compare::IsFalse},
+            {"Greater", Animator::Compare::Greater},
+            {"Less", Animator::Compare::Less}};
+        bool known = false;
+        for (const auto& [text, compare] : kModes)
+            if (*mode == text) {
+                out.compare = compare;
+                known = true;
+            }
+        if (!known) return "'mode' must be IsTrue, IsFalse, Greater or Less";
+    }
+    double threshold = 0.0;
+    std::string problem;
+    if (!entryNumber(c, "threshold", 0.0, -3.0e38, 3.0e38, threshold, problem)) return problem;
+    out.threshold = static_cast<float>(threshold);
+    return {};
+}
+
+/// A transition with a bad condition is left out whole: without it, it would fire at once.
+std::string readTransition(const Animator& a, const Json& t, Animator::Transition& out,
+                           int& layer) {
+    if (!t.is_object()) return "a transition must be an object";
+    if (std::string problem =
+            unknownKey(t, {"from", "to", "conditions", "duration", "exitTime", "layer"});
+        !problem.empty())
+        return problem;
+    std::string problem;
+    if (!entryLayer(t, layer, problem)) return problem;
+    auto state = [&](const char* key, bool required, std::string& into) -> std::string {
+        auto it = t.find(key);
+        if (it == t.end() && !required) return {};
+        if (it == t.end() || !it->is_string())
+            return std::string("'") + key + "' must name a state";
+        into = it->get<std::string>();
+        if (into.empty() && !required) return {};  // from any state
+        if (!a.hasState(into, layer))
+            return std::string("'") + key + "' names no state '" + into + "' on layer " +
+                   std::to_string(layer);
+        return {};
+    };
+    if (problem = state("from", false, out.from); !problem.empty()) return problem;
+    if (problem = state("to", true, out.to); !problem.empty()) return problem;
+    double duration = 0.0;
+    if (!entryNumber(t, "duration", 0.0, 0.0, 1e6, duration, problem)) return problem;
+    out.duration = static_cast<float>(duration);
+    if (auto exit = t.find("exitTime"); exit != t.end()) {
+        if (!exit->is_boolean()) return "'exitTime' must be a boolean";
+        out.afterStateLength = exit->get<bool>();
+    }
+    if (auto conditions = t.find("conditions"); conditions != t.end()) {
+        if (!conditions->is_array()) return "'conditions' must be a list";
+        for (std::size_t i = 0; i < conditions->size(); ++i) {
+            Animator::Condition c;
+            if (problem = readCondition((*conditions)[i], c); !problem.empty())
+                return "condition " + indexed(i) + ": " + problem;
+            out.conditions.push_back(std::move(c));
+        }
+    }
+    return {};
+}
+
+void readTransitions(Animator& a, const Json& value, const RecordReport& report) {
+    // Keys are read in name order, so the states are in place before their transitions.
+    if (!value.is_array()) return report("", "must be a list of transitions");
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        Animator::Transition t;
+        int layer = 0;
+        if (std::string problem = readTransition(a, value[i], t, layer); !problem.empty()) {
+            report(indexed(i), problem);
+            continue;
+        }
+        a.addTransition(std::move(t), layer);
+    }
+}
+
+void readParameters(Animator& a, const Json& value, const RecordReport& report) {
+    if (!value.is_object()) return report("", "must map parameter names to their defaults");
+    for (const auto& [name, initial] : value.items()) {
+        if (initial.is_boolean())
+            a.setBool(name, initial.get<bool>());
+        else if (initial.is_number() && std::isfinite(initial.get<double>()) &&
+                 std::fabs(initial.get<double>()) <= 3.0e38)
+            a.setFloat(name, initial.get<float>());
+        else
+            report("." + name, "a parameter's default must be a boolean or a number");
+    }
 }
 
 void registerEngineComponents(ComponentRegistry& r) {
@@ -199,9 +384,14 @@ void registerEngineComponents(ComponentRegistry& r) {
             return kOk;
         });
     r.add<Animator>("Animator")
-        .property("controller", FieldType::String, [](Animator& a, const FieldValue& v) {
-            return a.useController(v.text) ? kOk : "no animator controller '" + v.text + "'";
-        });
+        .property("controller", FieldType::String,
+                  [](Animator& a, const FieldValue& v) {
+                      return a.useController(v.text) ? kOk
+                                                     : "no animator controller '" + v.text + "'";
+                  })
+        .records("states", readStates)
+        .records("transitions", readTransitions)
+        .records("parameters", readParameters);
 }
 
 }  // namespace
@@ -228,6 +418,8 @@ const char* fieldTypeName(FieldType type) {
             return "an object path";
         case FieldType::ObjectList:
             return "a list of object paths";
+        case FieldType::Records:
+            return "a list or table of entries";
     }
     return "?";
 }

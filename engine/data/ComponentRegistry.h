@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -26,7 +28,9 @@ enum class FieldType {
     String,
     FloatList,
     Object,
-    ObjectList
+    ObjectList,
+    /// A list or table of entries the class reads itself (an animator's states).
+    Records
 };
 
 const char* fieldTypeName(FieldType type);
@@ -45,6 +49,10 @@ struct FieldValue {
     std::vector<SceneObject*> objects;
 };
 
+/// Where a records field reports a bad entry: `part` names it below the field ("[2].to"),
+/// `problem` what was wrong; the loader logs each as its own error line.
+using RecordReport = std::function<void(const std::string& part, const std::string& problem)>;
+
 /// One scene-set field of a component class. `set` returns an empty text when it took the
 /// value, or what was wrong with it (the loader logs it and leaves the field out).
 struct FieldSpec {
@@ -53,6 +61,9 @@ struct FieldSpec {
     double min = -std::numeric_limits<double>::infinity();
     double max = std::numeric_limits<double>::infinity();
     std::function<std::string(Component&, const FieldValue&)> set;
+    /// For `Records` fields: takes the file's value, keeps the good entries and reports
+    /// each bad one.
+    std::function<void(Component&, const nlohmann::json&, const RecordReport&)> records;
 };
 
 /// A component class as scenes name it: a factory and its scene-set fields in order.
@@ -177,6 +188,21 @@ public:
                                    double min = -std::numeric_limits<double>::infinity(),
                                    double max = std::numeric_limits<double>::infinity()) {
         return add(std::move(name), type, std::move(set), min, max);
+    }
+
+    /// A field of entries the class reads itself; each bad entry is reported and left out.
+    ComponentSpecBuilder& records(
+        std::string name,
+        std::function<void(T&, const nlohmann::json&, const RecordReport&)> read) {
+        FieldSpec f;
+        f.name = std::move(name);
+        f.type = FieldType::Records;
+        f.records = [read = std::move(read)](Component& c, const nlohmann::json& value,
+                                             const RecordReport& report) {
+            read(static_cast<T&>(c), value, report);
+        };
+        spec_.fields.push_back(std::move(f));
+        return *this;
     }
 
 private:

@@ -260,6 +260,12 @@ private:
             error(path, fieldName, "unknown field; left out");
             return;
         }
+        if (field->type == FieldType::Records) {
+            field->records(c, value, [&](const std::string& part, const std::string& problem) {
+                error(path, fieldName + part, problem + "; left out");
+            });
+            return;
+        }
         if (field->type == FieldType::Object || field->type == FieldType::ObjectList) {
             pending_.push_back({&c, field, spec.name, path, value});
             return;
@@ -379,6 +385,7 @@ private:
                 return {};
             case FieldType::Object:
             case FieldType::ObjectList:
+            case FieldType::Records:
                 return {};
         }
         return "unreadable";
