@@ -21,6 +21,7 @@
 #include "game/mission/Sink.h"
 #include "game/mission/TriggerGameOver.h"
 #include "game/mission/WheelTriggers.h"
+#include "game/scenes/OpeningComponents.h"
 #include "game/scenes/ScreenTools.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "platform/vehicle/CarController.h"
@@ -160,6 +161,7 @@ void Register(engine::ComponentRegistry& r) {
     RegisterActorComponents(r);
     RegisterScreenTools(r);
     RegisterCameraComponents(r);
+    RegisterOpeningComponents(r);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ public:
     float hideAfter = 1.5f;
 
     void onStart() override;
+    /// Whether the clip has what it shows: its control, both cameras and the gameplay
+    /// panel, and in a valet clip the three objects it swaps.
+    bool Complete() const;
 
 private:
     void End();
