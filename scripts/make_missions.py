@@ -2,9 +2,9 @@
 """Writes the mission files assets/missions/missionNN.json (mission NN, from 00).
 
 Each file is scene data in the level files' format: a "mission" block (kind, countdown,
-briefing, opening) and the objects of the course. The mission's UI, its managers and its
-opening sequence are built in code around them. Run from the repository root after
-changing the table below.
+briefing) and the objects of the course and of its opening (the opening camera and its
+hand-over, the rescue's guard, the valet's cars). The mission's UI and its managers are
+built in code around them. Run from the repository root after changing the table below.
 """
 import json
 import math
@@ -86,12 +86,6 @@ def mission(m):
     water = kind in ("jetski", "boat")
     block = {"number": m, "kind": kind, "levelTime": 180 if water else 90 + 5 * (m % 6),
              "timed": kind != "jetski", "briefing": BRIEFINGS[kind]}
-    if kind == "rescue":
-        block["opening"] = "guard"
-    elif kind == "valet":
-        block["opening"] = "valet"
-    elif m in (20, 27):
-        block["opening"] = "animation"
     start = [0.0, 0.0 if water else 0.5, 0.0]
     objects = [{"name": "Main Camera", "tag": "MainCamera", "position": [0, 4, -10],
                 "components": [{"type": "Camera", "farClip": 2000},
@@ -174,11 +168,78 @@ def mission(m):
         objects.append(zone("DropOffZone", [-20.0, 0.0, 120.0 + 5 * (m % 4)], oneWay=True))
     elif kind == "valet":
         objects.append(zone("ParkingBay", [10.0, 0.0, 50.0 + 5 * (m % 4)], oneWay=True))
+    objects += opening_objects(opening_of(m, kind), objects)
     doc = {"mission": block}
     if templates:
         doc["templates"] = templates
     doc["objects"] = objects
     return doc
+
+
+def opening_of(m, kind):
+    """Which opening clip a mission plays: "guard", "valet", "animation" or None."""
+    if kind == "rescue":
+        return "guard"
+    if kind == "valet":
+        return "valet"
+    return "animation" if m in (20, 27) else None
+
+
+def opening_objects(opening, objects):
+    """The objects of an opening clip, placed around the course's start and pick-up.
+
+    The hand-over names the code-built UI by path ("Canvas/HudPanel"); the opening camera
+    sits under the hand-over so an incomplete opening can take it down with itself.
+    """
+    if opening is None:
+        return []
+    where = {o["name"]: o.get("position", [0.0, 0.0, 0.0]) for o in objects}
+    start = where["PlayerStart"]
+
+    def near(base, dx, dy, dz):
+        return [round(base[0] + dx, 3), round(base[1] + dy, 3), round(base[2] + dz, 3)]
+
+    control = {"type": "AnimationControl", "Camera1": "AnimationControl/OpeningCamera",
+               "Camera2": "Main Camera", "GamePlayControl": "Canvas/HudPanel",
+               "gameMenuManager": "Canvas"}
+    clip = {"type": "OpeningSequence", "control": "AnimationControl", "seconds": 3}
+    # Looking back down at the start from behind and to the right of it.
+    camera = {"name": "OpeningCamera", "position": near(start, 12, 6, -12),
+              "rotation": [20, 315, 0], "components": [{"type": "Camera", "farClip": 2000}]}
+    out = [{"name": "AnimationControl", "components": [control, clip], "children": [camera]}]
+    if opening == "guard":
+        clip.update(guardWeapon="Guard/Weapon", hideAfter=1.5)
+        weapon = {"name": "Weapon", "position": [0.3, 1.2, 0.4], "scale": [0.1, 0.1, 0.6],
+                  "components": [{"type": "MeshRenderer", "mesh": "box", "material": "rifle",
+                                  "color": [0.1, 0.1, 0.1]},
+                                 {"type": "WeaponVisibility", "shownInStates": ["Aim"],
+                                  "animator": "Guard"},
+                                 {"type": "HiderInTime"}]}
+        out.append({"name": "Guard", "position": near(where["PickupZone"], -3, 0, 2),
+                    "components": [{"type": "Animator",
+                                    "states": [{"name": "Aim", "length": 2},
+                                               {"name": "Idle", "length": 2}],
+                                    "transitions": [{"from": "Aim", "to": "Idle",
+                                                     "duration": 0.2, "exitTime": True}]}],
+                    "children": [marker("capsule", [0.5, 0.9, 0.5], [0.2, 0.25, 0.2], 1),
+                                 weapon]})
+    elif opening == "valet":
+        control.update(valetMission=True, trafficCar="ValetCar", OriginalCar="OwnerCar",
+                       valetObject="Valet")
+        clip["valet"] = True
+        for name, at, mesh, scale, colour, active in (
+                ("ValetCar", near(start, 4, 0, 6), "box", [1.9, 1.3, 4.6], [0.7, 0.1, 0.1], True),
+                ("OwnerCar", near(start, -4, 0, 6), "box", [1.9, 1.3, 4.6], [0.1, 0.3, 0.8],
+                 False),
+                ("Valet", near(start, 2, 0, 6), "capsule", [0.5, 0.9, 0.5], [0.2, 0.2, 0.2],
+                 True)):
+            shape = marker(mesh, scale, colour)
+            shape["components"][0]["material"] = "valet" if name == "Valet" else "car"
+            entry = {"name": name, "position": at, "children": [shape]}
+            if not active:
+                entry["active"] = False
+            out.append(entry)
+    return out
 
 
 KIND_TEXT = {
@@ -207,13 +268,15 @@ def main():
         rows.append("| %d | Level%d | %d | %s | %s | %s |" % (
             m, m + 1, m + 2, KIND_TEXT[b["kind"]],
             "%d s" % b["levelTime"] if b["timed"] else "untimed",
-            OPENING_TEXT.get(b.get("opening", ""), "")))
+            OPENING_TEXT.get(opening_of(m, b["kind"]), "")))
     with open(DOC, "w") as f:
         f.write("# Missions\n\n"
                 "The mission build's missions. Mission m is the scene \"Level\" followed by\n"
                 "m + 1 at build index m + 2; its course is `assets/missions/missionNN.json`\n"
                 "(scene data, see `engine/data/SceneFile.h`, with a \"mission\" block), written\n"
-                "by `scripts/make_missions.py` together with this table. Every mission has the\n"
+                "by `scripts/make_missions.py` together with this table. A mission's opening\n"
+                "(its camera, the hand-over to play, the rescue's guard and his weapon, the\n"
+                "valet's cars) is objects of the same file. Every mission has the\n"
                 "objective text, a typed briefing, the mission controller's countdown and\n"
                 "level-clear rule, and the mission family's in-play and pause panels.\n\n"
                 "| Mission | Scene | Build index | Course | Countdown | Opening |\n"

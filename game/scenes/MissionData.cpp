@@ -10,7 +10,6 @@
 namespace {
 
 using Kind = MissionData::Kind;
-using Opening = MissionData::Opening;
 
 constexpr std::pair<const char*, Kind> kKinds[] = {{"destinations", Kind::Destinations},
                                                    {"gates", Kind::Gates},
@@ -20,9 +19,6 @@ constexpr std::pair<const char*, Kind> kKinds[] = {{"destinations", Kind::Destin
                                                    {"valet", Kind::Valet},
                                                    {"jetski", Kind::JetSki},
                                                    {"boat", Kind::Boat}};
-constexpr std::pair<const char*, Opening> kOpenings[] = {
-    {"animation", Opening::Animation}, {"guard", Opening::Guard}, {"valet", Opening::Valet}};
-
 }  // namespace
 
 std::string MissionData::PathFor(int mission) {
@@ -72,15 +68,6 @@ MissionData MissionData::Read(const nlohmann::json& document, const std::string&
             d.briefing = it->get<std::string>();
         else
             fail("briefing", "must be a text; left empty");
-    }
-    if (auto it = b.find("opening"); it != b.end()) {
-        bool known = false;
-        for (const auto& [name, opening] : kOpenings) {
-            if (*it != name) continue;
-            d.opening = opening;
-            known = true;
-        }
-        if (!known) fail("opening", "unknown opening " + it->dump() + "; none");
     }
     return d;
 }

@@ -4,12 +4,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-/// The settings of a mission that are not objects of its scene: its kind, countdown,
-/// briefing and opening sequence. The course itself (ground, spawn, destinations, gates,
-/// zones) is scene data in the same file, under "objects".
+/// The settings of a mission that are not objects of its scene: its kind, countdown and
+/// briefing. The course itself (ground, spawn, destinations, gates, zones) and its opening
+/// are scene data in the same file, under "objects".
 struct MissionData {
     enum class Kind { Destinations, Gates, Rings, Rescue, Ambulance, Valet, JetSki, Boat };
-    enum class Opening { None, Animation, Guard, Valet };
 
     /// The number the file gives itself; -1 when it gives none.
     int mission = -1;
@@ -17,7 +16,6 @@ struct MissionData {
     float levelTime = 120.f;
     bool timed = true;
     std::string briefing;
-    Opening opening = Opening::None;
 
     bool OnWater() const { return kind == Kind::JetSki || kind == Kind::Boat; }
 

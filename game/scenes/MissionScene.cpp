@@ -3,18 +3,16 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneFile.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/actors/CraftEvents.h"
@@ -27,11 +25,9 @@
 #include "game/frontend/MissionVehicleChoice.h"
 #include "game/frontend/PauseOnEscape.h"
 #include "game/frontend/gamplaymanager.h"
-#include "game/mission/AnimationControl.h"
 #include "game/mission/FireworkScript.h"
 #include "game/mission/GameMenuManager.h"
 #include "game/mission/GamePlayControl.h"
-#include "game/mission/HiderInTime.h"
 #include "game/mission/MissionObjectiveText.h"
 #include "game/mission/PlayerControl.h"
 #include "game/mission/TypeWriter.h"
@@ -42,7 +38,6 @@
 #include "game/scenes/OpeningSequence.h"
 #include "game/scenes/SceneUi.h"
 #include "game/state/SceneNames.h"
-#include "platform/character/WeaponVisibility.h"
 
 using SceneUi::Bind;
 
@@ -73,16 +68,6 @@ void BuildCraft(engine::SceneObject& root, bool boat) {
     craft->hitSound = engine::makeClip("jetski-splash", 0.8f);
     craft->effectAudio = effects;
     root.addComponent<CraftEvents>();
-}
-
-engine::MeshRenderer* Marker(engine::SceneObject* o, engine::MeshPtr mesh, engine::Vec3 scale,
-                             engine::MaterialPtr material) {
-    engine::SceneObject* shape = o->createChild("Marker");
-    shape->setLocalScale(scale);
-    auto* r = shape->addComponent<engine::MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->material = std::move(material);
-    return r;
 }
 
 /// Everything the mission's UI holds that the course needs.
@@ -211,79 +196,24 @@ void BuildWaterControls(engine::SceneObject* inPlay) {
     SceneUi::Button(inPlay, "StopButton", craft([](JetSki& s) { s.StopMoving(); }));
 }
 
-/// The rescue's guard, whose weapon the opening hides.
-HiderInTime* BuildGuard(engine::Scene& scene, const engine::Vec3& at) {
-    engine::SceneObject* guard = scene.createObject("Guard");
-    guard->setPosition(at);
-    auto* anim = guard->addComponent<engine::Animator>();
-    anim->addState("Aim", 2.f);
-    anim->addState("Idle", 2.f);
-    anim->addTransition({"Aim", "Idle", {}, 0.2f, true});
-    engine::SceneObject* weapon = guard->createChild("Weapon");
-    weapon->setLocalPosition({0.3f, 1.2f, 0.4f});
-    weapon->setLocalScale({0.1f, 0.1f, 0.6f});
-    auto* mesh = weapon->addComponent<engine::MeshRenderer>();
-    mesh->mesh = engine::meshes::box();
-    mesh->material = engine::makeMaterial("rifle", engine::Color{0.1f, 0.1f, 0.1f, 1.f});
-    auto* visibility = weapon->addComponent<platform::WeaponVisibility>();
-    visibility->shownInStates = {"Aim"};
-    visibility->animator = anim;
-    return weapon->addComponent<HiderInTime>();
-}
-
 engine::SceneObject* RootNamed(const engine::Scene& scene, std::string_view name) {
     for (const auto& root : scene.roots())
         if (root->name() == name) return root.get();
     return nullptr;
 }
 
-engine::Vec3 PositionOf(const engine::Scene& scene, std::string_view name,
-                        const engine::Vec3& otherwise) {
-    const engine::SceneObject* o = RootNamed(scene, name);
-    return o ? o->position() : otherwise;
-}
-
-// The opening clip and what it shows need an animator's states, which scene data cannot
-// give yet, so the opening is built here around the objects of the file.
-void BuildOpening(engine::Scene& scene, const MissionData& data, GamePlayControl* control,
-                  const MissionUiParts& ui, engine::SceneObject* playCamera) {
-    if (data.opening == MissionData::Opening::None) return;
-    const engine::Vec3 start = PositionOf(scene, "PlayerStart", engine::Vec3(0.f));
-    control->animatedMission = true;
-    engine::SceneObject* openingCamera = scene.createObject("OpeningCamera");
-    openingCamera->addComponent<engine::Camera>();
-    openingCamera->setPosition(start + engine::Vec3(12.f, 6.f, -12.f));
-    engine::SceneObject* holder = scene.createObject("AnimationControl");
-    auto* animation = holder->addComponent<AnimationControl>();
-    animation->Camera1 = openingCamera;
-    animation->Camera2 = playCamera;
-    animation->GamePlayControl = ui.hud;
-    animation->gameMenuManager = ui.canvas;
-    auto* sequence = holder->addComponent<OpeningSequence>();
-    sequence->control = animation;
-    sequence->seconds = 3.f;
-    if (data.opening == MissionData::Opening::Guard) {
-        sequence->guardWeapon = BuildGuard(
-            scene, PositionOf(scene, "PickupZone", start) + engine::Vec3(-3.f, 0.f, 2.f));
-        sequence->hideAfter = 1.5f;
+/// The first `T` of the scene's objects, inactive ones included.
+template <typename T>
+T* FindInScene(const engine::Scene& scene) {
+    std::vector<engine::SceneObject*> open;
+    for (const auto& root : scene.roots()) open.push_back(root.get());
+    while (!open.empty()) {
+        engine::SceneObject* o = open.back();
+        open.pop_back();
+        if (T* found = o->getComponent<T>()) return found;
+        for (std::size_t i = 0; i < o->childCount(); ++i) open.push_back(o->child(i));
     }
-    if (data.opening == MissionData::Opening::Valet) {
-        animation->valetMission = true;
-        sequence->valet = true;
-        engine::SceneObject* traffic = scene.createObject("ValetCar");
-        traffic->setPosition(start + engine::Vec3(4.f, 0.f, 6.f));
-        Marker(traffic, engine::meshes::box(), {1.9f, 1.3f, 4.6f}, engine::makeMaterial("car"));
-        engine::SceneObject* owner = scene.createObject("OwnerCar");
-        owner->setPosition(start + engine::Vec3(-4.f, 0.f, 6.f));
-        Marker(owner, engine::meshes::box(), {1.9f, 1.3f, 4.6f}, engine::makeMaterial("car"));
-        owner->setActive(false);
-        engine::SceneObject* valet = scene.createObject("Valet");
-        valet->setPosition(start + engine::Vec3(2.f, 0.f, 6.f));
-        Marker(valet, engine::meshes::capsule(), {0.5f, 0.9f, 0.5f}, engine::makeMaterial("valet"));
-        animation->trafficCar = traffic;
-        animation->OriginalCar = owner;
-        animation->valetObject = valet;
-    }
+    return nullptr;
 }
 
 }  // namespace
@@ -354,7 +284,8 @@ int MissionScene::Load(engine::Scene& scene, std::string_view text, const std::s
     else if (data.kind == MissionData::Kind::Boat)
         spawn->playerCar = {BoatTemplate()};
     for (const auto& t : spawn->playerCar) choice->models.push_back(t.name);
-    engine::SceneObject* camera = RootNamed(scene, "Main Camera");
-    BuildOpening(scene, data, control, ui, camera);
+    // The opening is the file's objects; the controller holds its countdown until the
+    // opening hands over.
+    control->animatedMission = FindInScene<OpeningSequence>(scene) != nullptr;
     return errors;
 }

@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 
-/// The mission build's mission scenes: mission m is the scene at build index m + 2. Its UI,
-/// both families' managers and its opening are built in code; the course comes from
+/// The mission build's mission scenes: mission m is the scene at build index m + 2. Its UI
+/// and both families' managers are built in code; the course and its opening come from
 /// assets/missions/missionNN.json (the level files' format with a "mission" block).
 class MissionScene {
 public:

@@ -25,13 +25,12 @@ bool OpeningSequence::Complete() const {
 
 void OpeningSequence::End() {
     AnimationControl* c = control.get();
-    if (!c) {
-        // Nothing to hand over to: at least let the level's countdown run.
-        GamePlayControl::animPlaying = false;
-        return;
-    }
-    if (valet)
+    if (!c)
+        GamePlayControl::animPlaying = false;  // nothing to hand over to: release the level
+    else if (valet)
         c->valetMissionFunction();
     else
         c->FinishAnimation();
+    // An incomplete clip takes its own objects (the opening camera among them) down with it.
+    if (!Complete()) object()->setActive(false);
 }

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -288,4 +289,42 @@ TEST_F(MissionBuildTest, BadMissionDataLogsAndKeepsTheMenuReachable) {
         eng.runFrames(2);
         EXPECT_EQ(eng.scenes().activeScene().name(), c.refused ? "MainMenu" : "Level4");
     }
+}
+
+TEST_F(MissionBuildTest, AnOpeningNamingAMissingObjectIsSkippedAndTheMissionPlays) {
+    std::ifstream in(MissionData::PathFor(4));  // the rescue, with the guard's opening
+    ASSERT_TRUE(in);
+    nlohmann::json doc = nlohmann::json::parse(in);
+    for (auto& o : doc.at("objects")) {
+        if (!o.contains("components")) continue;
+        for (auto& c : o.at("components"))
+            if (c.at("type") == "AnimationControl") c["Camera1"] = "AnimationControl/NoCamera";
+    }
+    engine::Scene& scene = eng.scenes().openNow("Level5");
+    for (const auto& root : scene.roots()) eng.destroy(root.get());
+    eng.runFrame();
+    log.clear();
+    EXPECT_EQ(MissionScene::Load(scene, doc.dump(), "test", 4), 1);
+    ASSERT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(log.containsError(
+        "test: object 'AnimationControl', field 'AnimationControl.Camera1': no object "
+        "'AnimationControl/NoCamera'; left out"));
+    auto* control = eng.findFirst<GamePlayControl>();
+    ASSERT_NE(control, nullptr);
+    eng.runFrames(3);
+    EXPECT_FALSE(GamePlayControl::animPlaying) << "play starts at once";
+    EXPECT_FALSE(log.contains("hide")) << "the clip's events do not run";
+    EXPECT_NE(eng.findObject("Main Camera"), nullptr);
+    EXPECT_EQ(eng.findObject("OpeningCamera"), nullptr);
+    EXPECT_TRUE(Find("Canvas/HudPanel")->activeInHierarchy());
+    const float running = control->levelTime;
+    eng.runSeconds(1.0);
+    EXPECT_LT(control->levelTime, running) << "the countdown runs";
+
+    Park(At("PickupZone"));
+    eng.runSeconds(2.5);
+    ASSERT_NE(eng.findObject("DropOffZone"), nullptr);
+    Park(At("DropOffZone"));
+    EXPECT_TRUE(GamePlayControl::levelClear);
+    EXPECT_EQ(log.errorCount(), 1);
 }
