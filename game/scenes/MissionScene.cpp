@@ -92,10 +92,11 @@ MissionUiParts BuildUi(engine::Scene& scene, const MissionData& data, GamePlayCo
     auto* game = managers->addComponent<GameManager>();
     managers->addComponent<engine::AudioSource>();
     game->Manager = manager;
-    Menu1* inPlay = MissionUi::Panel(canvas, "InPlayPanel", 0.25f);
-    // Opened while the game is frozen: it must animate in no time.
-    Menu1* pause = MissionUi::Panel(canvas, "PausePanel", 0.f);
-    Menu1* loading = MissionUi::Panel(canvas, "LoadingPanel", 0.f);
+    // Their states and lengths are data (the pause and loading panels open while the game
+    // is frozen, so they animate in no time there).
+    Menu1* inPlay = MissionUi::PanelFromData(canvas, "InPlayPanel");
+    Menu1* pause = MissionUi::PanelFromData(canvas, "PausePanel");
+    Menu1* loading = MissionUi::PanelFromData(canvas, "LoadingPanel");
     manager->CurrentMenu = inPlay;
     manager->gamplaymenu = inPlay;
     manager->loadingmenu = loading;

@@ -1,20 +1,140 @@
 #include "game/scenes/MissionUi.h"
 
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/UiRect.h"
+#include "game/util/AssetPath.h"
 
 namespace MissionUi {
 
-Menu1* Panel(engine::SceneObject* parent, const std::string& name, float animationSeconds,
-             bool open) {
-    using Compare = engine::Animator::Compare;
+namespace {
+
+using nlohmann::json;
+
+engine::SceneObject* PanelObject(engine::SceneObject* parent, const std::string& name) {
     engine::SceneObject* o = parent->createChild(name);
     // A panel covers the whole screen, so its controls can be placed by the screen's corners.
     auto* rect = o->addComponent<engine::UiRect>();
     rect->anchorMin = {0.f, 0.f};
     rect->anchorMax = {1.f, 1.f};
     rect->sizeDelta = {0.f, 0.f};
+    return o;
+}
+
+Menu1* Finish(engine::SceneObject* o, engine::Animator* anim, bool open) {
+    anim->setBool("isOpen", open);
+    if (open) anim->play("Open");
+    auto* group = o->addComponent<engine::PanelGroup>();
+    group->interactable = open;
+    group->blocksInput = open;
+    return o->addComponent<Menu1>();
+}
+
+/// The panels file, parsed once per run: every mission scene builds the same panels.
+const json* PanelFile(const std::string& path) {
+    static std::map<std::string, json> cache;
+    if (auto it = cache.find(path); it != cache.end())
+        return it->second.is_object() ? &it->second : nullptr;
+    json doc;
+    std::ifstream in(path);
+    if (!in) {
+        engine::Log::error("{}: the panels file cannot be read; panels open and close at once",
+                           path);
+    } else {
+        doc = json::parse(in, nullptr, false);
+        if (!doc.is_object()) {
+            engine::Log::error("{}: not a JSON object; panels open and close at once", path);
+            doc = json();
+        }
+    }
+    const json& kept = cache.emplace(path, std::move(doc)).first->second;
+    return kept.is_object() ? &kept : nullptr;
+}
+
+/// The animator description the file gives panel `name`, or null (with its error line).
+const json* AnimatorFor(const json& file, const std::string& path, const std::string& name,
+                        std::string& animator) {
+    auto fail = [&](const std::string& field, const std::string& problem) -> const json* {
+        engine::Log::error("{}: panel '{}', field '{}': {}", path, name, field, problem);
+        return nullptr;
+    };
+    animator = "Menu1";
+    if (auto panels = file.find("panels"); panels != file.end() && panels->is_object())
+        if (auto it = panels->find(name); it != panels->end()) {
+            if (!it->is_string()) return fail("panels." + name, "must name an animator");
+            animator = it->get<std::string>();
+        }
+    auto animators = file.find("animators");
+    if (animators == file.end() || !animators->is_object())
+        return fail("animators", "missing or not a table of animators");
+    auto it = animators->find(animator);
+    if (it == animators->end() || !it->is_object())
+        return fail("animators." + animator, "no such animator");
+    return &*it;
+}
+
+void ReadAnimator(engine::Animator& anim, const json& description, const std::string& path,
+                  const std::string& name, const std::string& animator) {
+    // The scene files' own reader of an animator's fields, so both say the same things.
+    const engine::ComponentSpec* spec = engine::ComponentRegistry::global().find("Animator");
+    for (const auto& [key, value] : description.items()) {
+        const engine::FieldSpec* field = spec ? spec->field(key) : nullptr;
+        const std::string where = "animators." + animator + "." + key;
+        if (!field || field->type != engine::FieldType::Records) {
+            engine::Log::error("{}: panel '{}', field '{}': unknown field; left out", path, name,
+                               where);
+            continue;
+        }
+        field->records(anim, value, [&](const std::string& part, const std::string& problem) {
+            engine::Log::error("{}: panel '{}', field '{}{}': {}; left out", path, name, where,
+                               part, problem);
+        });
+    }
+}
+
+}  // namespace
+
+std::string PanelsPath() {
+    return AssetPath("ui/panels.json");
+}
+
+Menu1* PanelFromData(engine::SceneObject* parent, const std::string& name, bool open,
+                     const std::string& path) {
+    engine::SceneObject* o = PanelObject(parent, name);
+    auto* anim = o->addComponent<engine::Animator>();
+    bool described = false;
+    std::string animator;
+    if (const json* file = PanelFile(path))
+        if (const json* description = AnimatorFor(*file, path, name, animator)) {
+            ReadAnimator(*anim, *description, path, name, animator);
+            described = true;
+        }
+    if (!anim->hasState("Open")) {
+        // Menu1 takes input only in "Open": without it the panel could never be used.
+        if (described)
+            engine::Log::error(
+                "{}: panel '{}', field 'animators.{}.states': no state \"Open\"; "
+                "it opens and closes at once",
+                path, name, animator);
+        if (!anim->hasState("Closed")) anim->addState("Closed", 0.f);
+        anim->addState("Open", 0.f);
+        anim->addTransition({"Closed", "Open", {{"isOpen", engine::Animator::Compare::IsTrue}}});
+        anim->addTransition({"Open", "Closed", {{"isOpen", engine::Animator::Compare::IsFalse}}});
+    }
+    return Finish(o, anim, open);
+}
+
+Menu1* Panel(engine::SceneObject* parent, const std::string& name, float animationSeconds,
+             bool open) {
+    using Compare = engine::Animator::Compare;
+    engine::SceneObject* o = PanelObject(parent, name);
     auto* anim = o->addComponent<engine::Animator>();
     anim->addState("Closed", 0.f);
     anim->addState("Opening", animationSeconds);
@@ -28,12 +148,7 @@ Menu1* Panel(engine::SceneObject* parent, const std::string& name, float animati
     anim->addTransition({"Open", "Closing", {closed}});
     anim->addTransition({"Closing", "Closed", {closed}, 0.f, true});
     anim->addTransition({"Closing", "Opening", {opened}});
-    anim->setBool("isOpen", open);
-    if (open) anim->play("Open");
-    auto* group = o->addComponent<engine::PanelGroup>();
-    group->interactable = open;
-    group->blocksInput = open;
-    return o->addComponent<Menu1>();
+    return Finish(o, anim, open);
 }
 
 engine::Image* Decoration(engine::SceneObject* object, float fillAmount) {

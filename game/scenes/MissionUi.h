@@ -13,6 +13,15 @@ namespace MissionUi {
 /// the game is frozen should animate in no time (0), or it would never take input.
 Menu1* Panel(engine::SceneObject* parent, const std::string& name, float animationSeconds,
              bool open = false);
+/// assets/ui/panels.json.
+std::string PanelsPath();
+/// A `Menu1` panel whose animator (parameters, states and their lengths, transitions) comes
+/// from the panels file (assets/ui/panels.json): its "panels" table names the animator of a
+/// panel by the panel's name, "Menu1" when it names none; "animators" describes each. A bad
+/// piece is one error line naming file, panel and field, and left out; a panel left without
+/// a state "Open" opens and closes at once, so it still takes input.
+Menu1* PanelFromData(engine::SceneObject* parent, const std::string& name, bool open = false,
+                     const std::string& path = PanelsPath());
 /// An image that only shows (a lock, a fill, an icon): presses go through it.
 engine::Image* Decoration(engine::SceneObject* object, float fillAmount = 1.f);
 }  // namespace MissionUi
