@@ -203,8 +203,9 @@ def opening_objects(opening, objects):
                "Camera2": "Main Camera", "GamePlayControl": "Canvas/HudPanel",
                "gameMenuManager": "Canvas"}
     clip = {"type": "OpeningSequence", "control": "AnimationControl", "seconds": 3}
-    # Looking back down at the start from behind and to the right of it.
-    camera = {"name": "OpeningCamera", "position": near(start, 12, 6, -12),
+    # Looking back down at the start from behind and to the right of it; the view is drawn
+    # from the active camera tagged "MainCamera", which the play camera is not until the end.
+    camera = {"name": "OpeningCamera", "tag": "MainCamera", "position": near(start, 12, 6, -12),
               "rotation": [20, 315, 0], "components": [{"type": "Camera", "farClip": 2000}]}
     out = [{"name": "AnimationControl", "components": [control, clip], "children": [camera]}]
     if opening == "guard":

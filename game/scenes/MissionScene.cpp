@@ -37,6 +37,7 @@
 #include "game/scenes/MissionUi.h"
 #include "game/scenes/OpeningSequence.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/UiLayout.h"
 #include "game/state/SceneNames.h"
 
 using SceneUi::Bind;
@@ -163,7 +164,13 @@ MissionUiParts BuildUi(engine::Scene& scene, const MissionData& data, GamePlayCo
     ui.blackImage = canvas->createChild("BlackImage");
     ui.blackImage->addComponent<engine::UiRect>();
     MissionUi::Decoration(ui.blackImage);
-    ui.blackImage->addComponent<engine::Animator>();
+    // Shown only while a zone blacks the screen out; the states are data.
+    MissionUi::AnimatorFromData(*ui.blackImage->addComponent<engine::Animator>(), "BlackImage");
+
+    // Placement is data; the buttons stay bound here, since a press calls an operation with
+    // its panel or none, which the layout cannot name.
+    UiLayout::Apply(canvas, "Mission");
+    if (!lastMission) UiLayout::Apply(canvas, "MissionNext");
 
     control->menuManager = ui.controllerMenus;
     control->gameplayPanel = ui.hud;
@@ -267,7 +274,10 @@ int MissionScene::Load(engine::Scene& scene, std::string_view text, const std::s
     control->levelTime = data.levelTime;
     control->timedLevel = data.timed;
     MissionUiParts ui = BuildUi(scene, data, control, lastMission);
-    if (data.OnWater()) BuildWaterControls(ui.inPlay);
+    if (data.OnWater()) {
+        BuildWaterControls(ui.inPlay);
+        UiLayout::Apply(ui.canvas, "MissionWater");
+    }
     errors += engine::SceneFile::loadObjects(document, label, scene).errors;
 
     engine::SceneObject* rules = scene.createObject("MissionRules");

@@ -105,28 +105,31 @@ std::string PanelsPath() {
     return AssetPath("ui/panels.json");
 }
 
+bool AnimatorFromData(engine::Animator& anim, const std::string& name, const std::string& path) {
+    std::string animator;
+    const json* file = PanelFile(path);
+    const json* description = file ? AnimatorFor(*file, path, name, animator) : nullptr;
+    if (description) ReadAnimator(anim, *description, path, name, animator);
+    return description != nullptr;
+}
+
 Menu1* PanelFromData(engine::SceneObject* parent, const std::string& name, bool open,
                      const std::string& path) {
+    using Compare = engine::Animator::Compare;
     engine::SceneObject* o = PanelObject(parent, name);
     auto* anim = o->addComponent<engine::Animator>();
-    bool described = false;
-    std::string animator;
-    if (const json* file = PanelFile(path))
-        if (const json* description = AnimatorFor(*file, path, name, animator)) {
-            ReadAnimator(*anim, *description, path, name, animator);
-            described = true;
-        }
+    const bool described = AnimatorFromData(*anim, name, path);
     if (!anim->hasState("Open")) {
         // Menu1 takes input only in "Open": without it the panel could never be used.
         if (described)
             engine::Log::error(
-                "{}: panel '{}', field 'animators.{}.states': no state \"Open\"; "
-                "it opens and closes at once",
-                path, name, animator);
-        if (!anim->hasState("Closed")) anim->addState("Closed", 0.f);
+                "{}: panel '{}', field 'states': no state \"Open\"; it opens and closes at once",
+                path, name);
+        if (!anim->hasState("Hidden")) anim->addState("Hidden", 0.f);
         anim->addState("Open", 0.f);
-        anim->addTransition({"Closed", "Open", {{"isOpen", engine::Animator::Compare::IsTrue}}});
-        anim->addTransition({"Open", "Closed", {{"isOpen", engine::Animator::Compare::IsFalse}}});
+        // From whatever state the file left it in.
+        anim->addTransition({"", "Open", {{"isOpen", Compare::IsTrue}}});
+        anim->addTransition({"", "Hidden", {{"isOpen", Compare::IsFalse}}});
     }
     return Finish(o, anim, open);
 }

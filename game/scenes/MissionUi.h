@@ -15,11 +15,16 @@ Menu1* Panel(engine::SceneObject* parent, const std::string& name, float animati
              bool open = false);
 /// assets/ui/panels.json.
 std::string PanelsPath();
-/// A `Menu1` panel whose animator (parameters, states and their lengths, transitions) comes
-/// from the panels file (assets/ui/panels.json): its "panels" table names the animator of a
-/// panel by the panel's name, "Menu1" when it names none; "animators" describes each. A bad
-/// piece is one error line naming file, panel and field, and left out; a panel left without
-/// a state "Open" opens and closes at once, so it still takes input.
+/// Sets up `animator` (parameters, states and their lengths, transitions) from the panels
+/// file (assets/ui/panels.json): its "panels" table names the animator of an element by the
+/// element's name, "Menu1" when it names none; "animators" describes each. A bad piece is
+/// one error line naming file, element and field, and left out. False when the file gave
+/// no animator at all.
+bool AnimatorFromData(engine::Animator& animator, const std::string& name,
+                      const std::string& path = PanelsPath());
+/// A `Menu1` panel whose animator comes from the panels file. One left without a state
+/// "Open" opens and closes at once, so it still takes input. A panel resting in "Hidden" is
+/// not drawn.
 Menu1* PanelFromData(engine::SceneObject* parent, const std::string& name, bool open = false,
                      const std::string& path = PanelsPath());
 /// An image that only shows (a lock, a fill, an icon): presses go through it.

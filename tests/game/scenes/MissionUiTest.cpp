@@ -34,7 +34,7 @@ TEST_F(MissionUiTest, ShippedPanelsOpenThroughTheirStatesAndTakeInputOnlyWhenOpe
     Menu1* inPlay = MissionUi::PanelFromData(canvas, "InPlayPanel");
     Menu1* pause = MissionUi::PanelFromData(canvas, "PausePanel", true);
     eng.runFrames(2);
-    EXPECT_EQ(State(inPlay), "Closed");
+    EXPECT_EQ(State(inPlay), "Hidden");
     EXPECT_EQ(State(pause), "Open");
     EXPECT_TRUE(TakesInput(pause));
 
@@ -43,7 +43,7 @@ TEST_F(MissionUiTest, ShippedPanelsOpenThroughTheirStatesAndTakeInputOnlyWhenOpe
     eng.runFrames(2);
     EXPECT_EQ(State(inPlay), "Opening");
     EXPECT_FALSE(TakesInput(inPlay)) << "presses wait for the opening to end";
-    EXPECT_EQ(State(pause), "Closed") << "the pause panel closes in no time";
+    EXPECT_EQ(State(pause), "Hidden") << "the pause panel closes in no time";
     eng.runSeconds(0.3);
     EXPECT_EQ(State(inPlay), "Open");
     EXPECT_TRUE(TakesInput(inPlay));
@@ -51,7 +51,23 @@ TEST_F(MissionUiTest, ShippedPanelsOpenThroughTheirStatesAndTakeInputOnlyWhenOpe
     eng.runFrames(2);
     EXPECT_EQ(State(inPlay), "Closing");
     eng.runSeconds(0.3);
-    EXPECT_EQ(State(inPlay), "Closed");
+    EXPECT_EQ(State(inPlay), "Hidden");
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST_F(MissionUiTest, TheBlackoutShowsFromItsStartUntilItsStop) {
+    auto* anim = canvas->createChild("BlackImage")->addComponent<engine::Animator>();
+    ASSERT_TRUE(MissionUi::AnimatorFromData(*anim, "BlackImage"));
+    eng.runFrames(2);
+    EXPECT_EQ(anim->currentStateName(), "Hidden");
+    anim->setBool("Start", true);
+    eng.runFrame();
+    EXPECT_EQ(anim->currentStateName(), "Black");
+    anim->setBool("BlackStop", true);
+    eng.runFrame();
+    EXPECT_EQ(anim->currentStateName(), "Hidden");
+    eng.runSeconds(1.0);
+    EXPECT_EQ(anim->currentStateName(), "Hidden") << "a finished blackout stays off";
     EXPECT_EQ(log.errorCount(), 0);
 }
 
@@ -77,8 +93,7 @@ TEST_F(MissionUiTest, EachBadPieceOfThePanelsFileIsOneLineAndEveryPanelStillOpen
           at + "Plain', field 'animators.Menu1.states[1]': a second state 'Closed'; left out",
           at + "Plain', field 'animators.Menu1.transitions[0]': 'to' names no state 'Open' on "
                "layer 0; left out",
-          at + "Plain', field 'animators.Menu1.states': no state \"Open\"; it opens and closes "
-               "at once"}},
+          at + "Plain', field 'states': no state \"Open\"; it opens and closes at once"}},
         {"Missing",
          {(scratch.path / "none.json").string() +
           ": the panels file cannot be read; panels open and close at once"}},
