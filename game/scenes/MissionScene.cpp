@@ -86,6 +86,13 @@ MissionUiParts BuildUi(engine::Scene& scene, const MissionData& data, GamePlayCo
     MissionUiParts ui;
     ui.canvas = SceneUi::Canvas(scene);
     engine::SceneObject* canvas = ui.canvas;
+    // First, so it is drawn below every panel: a pause or a game over during a blackout
+    // (which runs on game time) must not stay behind a black screen.
+    ui.blackImage = canvas->createChild("BlackImage");
+    ui.blackImage->addComponent<engine::UiRect>();
+    MissionUi::Decoration(ui.blackImage);
+    // Shown only while a zone blacks the screen out; the states are data.
+    MissionUi::AnimatorFromData(*ui.blackImage->addComponent<engine::Animator>(), "BlackImage");
 
     // The in-level managers of the mission family and their panels.
     engine::SceneObject* managers = scene.createObject("gamplaymanager");
@@ -161,11 +168,6 @@ MissionUiParts BuildUi(engine::Scene& scene, const MissionData& data, GamePlayCo
         SceneUi::Button(panel->object(), "LevelSelectButton",
                         Bind(game, &GameManager::GoToLevelSelectionMenu));
     }
-    ui.blackImage = canvas->createChild("BlackImage");
-    ui.blackImage->addComponent<engine::UiRect>();
-    MissionUi::Decoration(ui.blackImage);
-    // Shown only while a zone blacks the screen out; the states are data.
-    MissionUi::AnimatorFromData(*ui.blackImage->addComponent<engine::Animator>(), "BlackImage");
 
     // Placement is data; the buttons stay bound here, since a press calls an operation with
     // its panel or none, which the layout cannot name.
