@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
+#include "game/frontend/FreeRoamMenu.h"
 #include "game/frontend/MainMenuManager.h"
 #include "game/frontend/StoreLinks.h"
 #include "game/mission/GameMenuManager.h"
@@ -151,4 +152,20 @@ void BuildFreeRoamScene(engine::Scene& scene) {
     }
     AddFreeRoamMiniMap(scene);
     CameraRigs::AddFreeRoamViews(scene);
+
+    // A pause button and Escape are the way back to the menu.
+    engine::SceneObject* canvas = SceneUi::Canvas(scene);
+    auto* menus = canvas->addComponent<GameMenuManager>();
+    Menu* hud = SceneUi::Panel(canvas, "HudPanel", true);
+    Menu* pause = SceneUi::Panel(canvas, "PausePanel");
+    menus->defaultMenu = hud;
+    auto* menu = canvas->addComponent<FreeRoamMenu>();
+    menu->menus = menus;
+    menu->hudPanel = hud;
+    menu->pausePanel = pause;
+    SceneUi::Button(hud->object(), "PauseButton", Bind(menu, &FreeRoamMenu::Pause));
+    SceneUi::Label(hud->object(), "Hint", "C: CAMERA   F: SCREENSHOT   ESC: PAUSE");
+    SceneUi::Button(pause->object(), "ResumeButton", Bind(menu, &FreeRoamMenu::Resume));
+    SceneUi::Button(pause->object(), "MainMenuButton", Bind(menu, &FreeRoamMenu::MainMenu));
+    UiLayout::Apply(canvas, "FreeRoam");
 }
