@@ -101,10 +101,15 @@ TEST_F(ScenarioDrag, TheStickFollowsADragThatStartsOnItAndCentresOnRelease) {
         {"drag 60 150 to 150 150", {-0.41f, 0.f}, {0.f, 0.f}},
         // Dragged far past the edge: full deflection, no more.
         {"drag 150 150 to 900 150", {1.f, 0.f}, {1.f, 0.f}},
-        // Starting off the stick, or on the throttle button, the stick takes none of it.
+        // Starting off the stick, or on the stop button, the stick takes none of it.
         {"drag 900 100 to 260 150", {0.f, 0.f}, {0.f, 0.f}, false},
         {"drag 640 360 to 260 150", {0.f, 0.f}, {0.f, 0.f}, false},
     };
+    // The throttle on, so that a stop clicked by mistake would show.
+    ASSERT_EQ(Run("click Canvas/InPlayPanel/ForwardButton"), std::nullopt);
+    engine::SceneObject* centre = eng.pointer().receiverAt({640.f, 360.f});
+    ASSERT_NE(centre, nullptr);
+    ASSERT_EQ(centre->name(), "StopButton");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drag);
         probe->seen.clear();
@@ -122,7 +127,7 @@ TEST_F(ScenarioDrag, TheStickFollowsADragThatStartsOnItAndCentresOnRelease) {
     }
     JetSki* craft = eng.findFirst<JetSki>();
     ASSERT_NE(craft, nullptr);
-    EXPECT_FALSE(craft->Forward()) << "the drag over the forward button did not click it";
+    EXPECT_TRUE(craft->Forward()) << "the drag that began on the stop button clicked nothing";
 }
 
 TEST_F(ScenarioDrag, APressHeldOnTheStickSteersTheCraftUntilReleased) {
