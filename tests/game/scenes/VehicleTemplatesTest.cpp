@@ -18,6 +18,7 @@
 #include "game/mission/TriggerGameOver.h"
 #include "game/mission/WheelTriggers.h"
 #include "game/scenes/GarageBuild.h"
+#include "game/scenes/MissionBuild.h"
 #include "game/scenes/MissionScene.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "game/state/PrefKeys.h"
@@ -238,6 +239,19 @@ TEST_F(VehicleFile, WithNoVehicleLoadedALevelIsRefusedAndTheMenuComesBack) {
     EXPECT_EQ(refusals, 1);
     EXPECT_EQ(eng.scenes().activeScene().name(), SceneNames::MainMenu);
     EXPECT_FALSE(engine::SceneFile::find(eng.scenes().activeScene(), "Garage/Car1"));
+}
+
+TEST_F(VehicleFile, AMissionWhoseCraftDidNotLoadSendsThePlayerBackToTheMenu) {
+    const std::string path = edited("\"JetSki\":{\"name\":\"JetSki\"", "\"Ski\":{\"name\":\"Ski\"");
+    VehicleTemplates::Install(VehicleTemplates::Read(path));
+    EXPECT_EQ(log.errorCount(), 1);
+    engine::Engine eng;
+    GamePlayControl::levelClear = GamePlayControl::gameOver = false;
+    eng.scenes().setBuild(MissionBuild());
+    eng.scenes().openNow("Level8");  // mission 7 rides the jet ski
+    eng.runFrames(3);
+    EXPECT_EQ(eng.scenes().activeScene().name(), SceneNames::MainMenu);
+    EXPECT_FALSE(eng.findFirst<JetSki>());
 }
 
 }  // namespace
