@@ -1,5 +1,7 @@
 #include "game/scenes/GameComponents.h"
 
+#include <cmath>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/data/ComponentRegistry.h"
@@ -70,6 +72,8 @@ engine::ComponentSpecBuilder<platform::CarController>& WheelSetupField(
         min, max);
 }
 
+constexpr float kWheelReach = 50.f;
+
 void RegisterCarController(engine::ComponentRegistry& r) {
     using platform::CarController;
     auto car = r.add<CarController>("CarController");
@@ -104,6 +108,10 @@ void RegisterCarController(engine::ComponentRegistry& r) {
                      for (std::size_t i = 0; i < n.size(); i += 4) {
                          if (n[i + 3] != 0.f && n[i + 3] != 1.f)
                              return std::string("a front flag is 0 or 1");
+                         // Far outside any chassis the wheel rays would probe the whole world.
+                         if (std::fabs(n[i]) > kWheelReach || std::fabs(n[i + 1]) > kWheelReach ||
+                             std::fabs(n[i + 2]) > kWheelReach)
+                             return std::string("a wheel sits more than 50 from the car");
                          wheels.push_back({{n[i], n[i + 1], n[i + 2]}, n[i + 3] == 1.f, {}});
                      }
                      c.wheels = std::move(wheels);
@@ -111,7 +119,9 @@ void RegisterCarController(engine::ComponentRegistry& r) {
                  })
         .property("wheelModels", FieldType::ObjectList,
                   [](CarController& c, const FieldValue& v) {
-                      // The drawn wheel of each wheel, in the order of "wheels".
+                      // The drawn wheel of each wheel, in the order of "wheels". A wheel list
+                      // that was left out has had its line already.
+                      if (c.wheels.empty()) return std::string();
                       if (v.objects.size() > c.wheels.size())
                           return "names " + std::to_string(v.objects.size()) +
                                  " drawn wheels for " + std::to_string(c.wheels.size()) + " wheels";

@@ -52,10 +52,21 @@ std::string VehicleTemplates::DefaultPath() {
 }
 
 VehicleTemplates VehicleTemplates::Read(const std::string& path) {
+    std::shared_ptr<const nlohmann::json> document = engine::SceneFile::parse(path);
+    if (!document) {
+        VehicleTemplates none;
+        none.path_ = path;
+        return none;
+    }
+    return FromDocument(std::move(document), path);
+}
+
+VehicleTemplates VehicleTemplates::FromDocument(std::shared_ptr<const nlohmann::json> document,
+                                                const std::string& label) {
     RegisterGameComponents();
     VehicleTemplates set;
-    set.path_ = path;
-    set.document_ = engine::SceneFile::parse(path);
+    set.path_ = label;
+    set.document_ = std::move(document);
     if (!set.document_) return set;
     // Each template is built once here, in a scene that never opens, so its bad pieces are
     // reported once per process rather than at every spawn.

@@ -25,6 +25,9 @@ public:
     /// missing from it, is one error line naming the file (and the template); what did load is
     /// offered.
     static VehicleTemplates Read(const std::string& path);
+    /// The vehicles of an already parsed vehicle file; `label` names it in error lines.
+    static VehicleTemplates FromDocument(std::shared_ptr<const nlohmann::json> document,
+                                         const std::string& label);
     /// The shipped vehicle file, read on first use.
     static const VehicleTemplates& Shipped();
     /// Replaces the process's vehicle set (tests, tools).

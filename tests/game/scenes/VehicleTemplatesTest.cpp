@@ -139,13 +139,14 @@ protected:
         return path;
     }
     /// The shipped file with `from` replaced by `to` once.
-    std::string edited(const std::string& from, const std::string& to) {
+    std::string edited(const std::string& from, const std::string& to,
+                       const std::string& name = "edited.json") {
         std::ifstream in(shipped);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::size_t at = text.find(from);
         EXPECT_NE(at, std::string::npos) << from;
         if (at != std::string::npos) text.replace(at, from.size(), to);
-        return write("edited.json", text);
+        return write(name, text);
     }
     static std::vector<std::string> names(const VehicleTemplates& set) {
         std::vector<std::string> out;
@@ -205,21 +206,47 @@ TEST_F(VehicleFile, AMissingTemplateIsOneLineNamingFileAndTemplateAndTheRestAreO
     EXPECT_EQ(eng.findFirst<PlayerControl>()->spawnedCar()->name(), "Sports");
 }
 
-TEST_F(VehicleFile, ABadFieldIsOneLineAndTheVehicleKeepsTheDefault) {
-    const std::string path = edited("\"topSpeed\":230", "\"topSpeed\":9000");
-    const VehicleTemplates set = VehicleTemplates::Read(path);
-    ASSERT_EQ(set.Garage().size(), 5u);
-    ASSERT_EQ(log.errorCount(), 1);
-    EXPECT_NE(log.lines().back().text.find(
-                  path + ": object 'Sports', field 'CarController.topSpeed': out of range"),
-              std::string::npos)
-        << log.lines().back().text;
+TEST_F(VehicleFile, ABadFieldIsOneLineAndTheVehicleIsStillOffered) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* line;
+    };
+    int n = 0;
+    for (const Case& c : std::vector<Case>{
+             {"\"topSpeed\":230", "\"topSpeed\":9000",
+              "object 'Sports', field 'CarController.topSpeed': out of range 1 to 500"},
+             {"\"maxDamage\":10", "\"maxDamage\":-3",
+              "object 'Hatchback', field 'CarHealthManager.maxDamage': out of range 0 to 1000"},
+             {"\"wheels\":[-0.71999997", "\"wheels\":[-60",
+              "object 'Hatchback', field 'CarController.wheels': a wheel sits more than 50"},
+             {"\"wheels\":[-0.71999997,-0.31,1.3199999,1,", "\"wheels\":[-0.72,-0.31,1.32,2,",
+              "object 'Hatchback', field 'CarController.wheels': a front flag is 0 or 1"},
+             {"\"sound\":[\"firework-1\",\"firework-2\"]", "\"sound\":\"firework-1\"",
+              "object 'Hatchback', field 'FireworkScript.sound': must be a list of texts"},
+             {"\"dustParticles\":\"WheelTrigger/Dust\"", "\"dustParticles\":\"WheelTrigger/Dirt\"",
+              "object 'Hatchback/WheelTrigger', field 'WheelTriggers.dustParticles': no object"},
+         }) {
+        SCOPED_TRACE(c.to);
+        log.clear();
+        // A file of its own per case: the loader keeps a parsed file while it looks unchanged.
+        const std::string path = edited(c.from, c.to, "case" + std::to_string(++n) + ".json");
+        const VehicleTemplates set = VehicleTemplates::Read(path);
+        EXPECT_EQ(set.Garage().size(), 5u);
+        ASSERT_EQ(log.errorCount(), 1);
+        EXPECT_NE(log.lines().back().text.find(path + ": " + c.line), std::string::npos)
+            << log.lines().back().text;
+    }
+
+    // The field keeps the controller's own value, and a spawn does not repeat the line.
+    const VehicleTemplates set = VehicleTemplates::Read(folder.path.string() + "/case1.json");
+    log.clear();
     engine::Engine eng;
     SceneObject* car = eng.instantiate(set.Garage()[3], Vec3(0.f), engine::math::identity());
     EXPECT_EQ(car->getComponent<platform::CarController>()->topSpeed,
               platform::CarController{}.topSpeed);
     EXPECT_EQ(car->getComponent<platform::CarController>()->motorForce, 1300.f * 7.f);
-    EXPECT_EQ(log.errorCount(), 1) << "a spawn does not repeat the line";
+    EXPECT_EQ(log.errorCount(), 0);
 }
 
 TEST_F(VehicleFile, WithNoVehicleLoadedALevelIsRefusedAndTheMenuComesBack) {
