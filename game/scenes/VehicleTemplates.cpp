@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/SceneFile.h"
 #include "engine/render/MeshRenderer.h"
@@ -68,6 +69,11 @@ VehicleTemplates VehicleTemplates::FromDocument(std::shared_ptr<const nlohmann::
     set.path_ = label;
     set.document_ = std::move(document);
     if (!set.document_) return set;
+    if (!set.document_->is_object() || !set.document_->contains("templates") ||
+        !set.document_->at("templates").is_object()) {
+        engine::Log::error("{}: no \"templates\" naming the vehicles; no vehicle loaded", label);
+        return set;
+    }
     // Each template is built once here, in a scene that never opens, so its bad pieces are
     // reported once per process rather than at every spawn.
     auto take = [&set](const char* name, std::vector<engine::ObjectTemplate>& into) {

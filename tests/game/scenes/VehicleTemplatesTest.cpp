@@ -167,6 +167,7 @@ TEST_F(VehicleFile, AnUnreadableFileIsOneLineAndOffersNothing) {
     for (const Case& c : std::vector<Case>{
              {(folder.path / "none.json").string(), "could not be opened"},
              {write("broken.json", R"({"templates": {"Hatchback": {)"), "not valid JSON"},
+             {write("list.json", R"([{"name": "Hatchback"}])"), "no \"templates\""},
          }) {
         SCOPED_TRACE(c.path);
         log.clear();
