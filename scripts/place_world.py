@@ -118,9 +118,11 @@ def crowd_group(g, group, cx, cz, rng):
     return {"name": group, "children": crowd}
 
 
-# On a level, walker loops, crowds and their banners keep this far from the drive line, so a
-# player following the route does not run into people by accident.
+# On a level, crowds and their banners keep this far from the drive line, so a player following
+# the route does not run into people by accident; walker loops keep further off, since a walker
+# turns late and drifts a few metres off its loop.
 PEOPLE_CLEARANCE = 10.0
+WALKER_CLEARANCE = 16.0
 
 
 def drive_line(doc):
@@ -170,7 +172,7 @@ def world(doc, scene, road_z, crowd_at, rng, walkers_per_path=1, extra_crowds=()
         side = -1 if k % 2 else 1
         x0 = side * 9.0
         pts = [(x0, z0), (x0, z0 + 60), (x0 + side * 30, z0 + 60), (x0 + side * 30, z0)]
-        while keep_off and min(loop_gap(pts, keep_off), line_gap(x0, z0 - 25, keep_off)) < PEOPLE_CLEARANCE:
+        while keep_off and min(loop_gap(pts, keep_off), line_gap(x0, z0 - 25, keep_off)) < WALKER_CLEARANCE:
             x0 += side
             pts = [(x0, z0), (x0, z0 + 60), (x0 + side * 30, z0 + 60), (x0 + side * 30, z0)]
         path_name = "Path%d" % k

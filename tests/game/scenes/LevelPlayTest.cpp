@@ -163,6 +163,56 @@ protected:
         EXPECT_TRUE(GamePlayControl::levelClear);
         eng.runSeconds(0.5);
     }
+
+    /// Level `k` in garage vehicle `vehicle`, watching the level's first enemy car.
+    void startNearEnemy(int k, int vehicle) {
+        startFromMainMenu(k, vehicle, vehicle);
+        engine::SceneObject* enemy = eng.findObject("EnemyCar0");
+        ASSERT_TRUE(enemy && enemy->compareTag("Enemy"));
+        chaser = enemy->getComponent<EnemyChaser>();
+        ASSERT_TRUE(chaser);
+        carHealth = car()->getComponent<CarHealthManager>();
+        carCrashes = car()->getComponent<TriggerGameOver>();
+        ASSERT_TRUE(carHealth && carCrashes);
+        enemyHome = chaser->home();
+    }
+
+    /// Runs frames until `done` holds or `seconds` have passed, watching the enemy drive.
+    bool runUntil(const std::function<bool()>& done, double seconds) {
+        const double until = eng.time().time() + seconds;
+        while (!done() && eng.time().time() < until && !GamePlayControl::gameOver) {
+            eng.runFrame();
+            watchEnemy();
+        }
+        return done();
+    }
+
+    /// The enemy keeps to the ground and to its top speed, which is below a car's cruise.
+    void watchEnemy() {
+        const engine::Vec3 at = chaser->object()->position();
+        fastest = std::max(fastest, std::fabs(chaser->forwardSpeed()));
+        engine::RaycastHit ground;
+        // From below: the terrain is the first thing a ray up meets.
+        if (engine::PhysicsWorld::current().raycast({at.x, -100.f, at.z}, {0.f, 1.f, 0.f}, 200.f,
+                                                    &ground) &&
+            ground.collider->object()->name() == "Terrain") {
+            worstRide = std::max(worstRide, std::fabs(at.y - ground.point.y - chaser->rideHeight));
+            ++rideSamples;
+        }
+    }
+
+    float flatDistance(const engine::Vec3& a, const engine::Vec3& b) {
+        return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+    }
+
+    // The watched enemy car and the car's health and crash count.
+    EnemyChaser* chaser = nullptr;
+    CarHealthManager* carHealth = nullptr;
+    TriggerGameOver* carCrashes = nullptr;
+    engine::Vec3 enemyHome{0.f};
+    float fastest = 0.f;
+    float worstRide = 0.f;
+    int rideSamples = 0;
 };
 
 class EveryLevel : public LevelPlay, public ::testing::WithParamInterface<int> {};
@@ -261,61 +311,11 @@ TEST_F(LevelPlay, LostOnTheFourthCrash) {
     EXPECT_TRUE(button("GameOverPanel/RestartButton")->canBeClicked());
 }
 
-/// Level 19's first enemy car and where it waits.
-class EnemyPlay : public LevelPlay {
-protected:
-    /// Level `k` in garage vehicle `vehicle`, watching its first enemy car.
-    void start(int k, int vehicle) {
-        startFromMainMenu(k, vehicle, vehicle);
-        engine::SceneObject* enemy = eng.findObject("EnemyCar0");
-        ASSERT_TRUE(enemy && enemy->compareTag("Enemy"));
-        chaser = enemy->getComponent<EnemyChaser>();
-        ASSERT_TRUE(chaser);
-        health = car()->getComponent<CarHealthManager>();
-        crashes = car()->getComponent<TriggerGameOver>();
-        ASSERT_TRUE(health && crashes);
-        home = chaser->home();
-    }
-
-    /// Runs frames until `done` holds or `seconds` have passed, watching the enemy drive.
-    bool runUntil(const std::function<bool()>& done, double seconds) {
-        const double until = eng.time().time() + seconds;
-        while (!done() && eng.time().time() < until && !GamePlayControl::gameOver) {
-            eng.runFrame();
-            watchEnemy();
-        }
-        return done();
-    }
-
-    /// The enemy keeps to the ground and to its top speed, which is below a car's cruise.
-    void watchEnemy() {
-        const engine::Vec3 at = chaser->object()->position();
-        fastest = std::max(fastest, std::fabs(chaser->forwardSpeed()));
-        engine::RaycastHit ground;
-        // From below: the terrain is the first thing a ray up meets.
-        if (engine::PhysicsWorld::current().raycast({at.x, -100.f, at.z}, {0.f, 1.f, 0.f}, 200.f,
-                                                    &ground) &&
-            ground.collider->object()->name() == "Terrain")
-            worstRide = std::max(worstRide, std::fabs(at.y - ground.point.y - chaser->rideHeight));
-    }
-
-    float flatDistance(const engine::Vec3& a, const engine::Vec3& b) {
-        return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
-    }
-
-    EnemyChaser* chaser = nullptr;
-    CarHealthManager* health = nullptr;
-    TriggerGameOver* crashes = nullptr;
-    engine::Vec3 home{0.f};
-    float fastest = 0.f;
-    float worstRide = 0.f;
-};
-
-TEST_F(EnemyPlay, RamsACarStoppedNearItAgainAfterACooldownAndGoesHomeWhenItLeaves) {
-    start(19, 1);
+TEST_F(LevelPlay, RamsACarStoppedNearItAgainAfterACooldownAndGoesHomeWhenItLeaves) {
+    startNearEnemy(19, 1);
     EXPECT_LT(chaser->speed * 3.6f, Autopilot::kCruise) << "a car must be able to get away";
     // Stop 9 m from the enemy's post, well inside its reach.
-    driveTo(home - engine::Vec3(0.f, 0.f, 9.f), true);
+    driveTo(enemyHome - engine::Vec3(0.f, 0.f, 9.f), true);
     eng.input().setAxis("Horizontal", 0.f);
     eng.input().setAxis("Vertical", 0.f);
     std::vector<double> hitTimes;
@@ -326,34 +326,35 @@ TEST_F(EnemyPlay, RamsACarStoppedNearItAgainAfterACooldownAndGoesHomeWhenItLeave
             << ", " << chaser->object()->position().z;
         hitTimes.push_back(eng.time().time());
         eng.runFrames(2);
-        healthAfter.push_back(health->Health());
+        healthAfter.push_back(carHealth->Health());
     }
     EXPECT_LT(healthAfter[0], 100) << "a ram at the enemy's speed hurts";
     EXPECT_LT(healthAfter[1], healthAfter[0]);
     EXPECT_GE(hitTimes[1] - hitTimes[0], chaser->cooldown) << "it backs off before it comes again";
-    EXPECT_EQ(crashes->Counter(), 2);
+    EXPECT_EQ(carCrashes->Counter(), 2);
 
     // Away from its post and out of its reach: it gives up and drives home.
-    driveTo(home - engine::Vec3(0.f, 0.f, 40.f), true, 4.f);
-    EXPECT_GT(flatDistance(car()->position(), home), chaser->aggroRadius);
+    driveTo(enemyHome - engine::Vec3(0.f, 0.f, 40.f), true, 4.f);
+    EXPECT_GT(flatDistance(car()->position(), enemyHome), chaser->aggroRadius);
     EXPECT_TRUE(runUntil([&] { return chaser->state() == EnemyChaser::State::Waiting; }, 20.0));
-    EXPECT_LT(flatDistance(chaser->object()->position(), home), 1.5f);
-    EXPECT_LE(crashes->Counter(), 3);
+    EXPECT_LT(flatDistance(chaser->object()->position(), enemyHome), 1.5f);
+    EXPECT_LE(carCrashes->Counter(), 3);
     EXPECT_FALSE(GamePlayControl::gameOver);
     EXPECT_LE(fastest, chaser->speed + 1e-3f);
+    EXPECT_GT(rideSamples, 0);
     EXPECT_LT(worstRide, 0.3f) << "it drives on the height field";
 }
 
-TEST_F(EnemyPlay, LostWhenEnemyHitsTakeTheHealthToZero) {
+TEST_F(LevelPlay, LostWhenEnemyHitsTakeTheHealthToZero) {
     // The untimed level, in the quickest car. A ram at the enemy's own speed costs 7, and the
     // fourth crash of any kind ends the run 2 s later, so a parked car is never wrecked. Head-on
     // runs at full throttle from south of the post, which the enemy faces, close at both
     // speeds together: about 27 a ram, and the fourth wrecks the car.
-    start(24, 4);
-    const engine::Vec3 runUp = home - engine::Vec3(0.f, 0.f, 45.f);
+    startNearEnemy(24, 4);
+    const engine::Vec3 runUp = enemyHome - engine::Vec3(0.f, 0.f, 45.f);
     const engine::Vec3 turn = runUp + engine::Vec3(12.f, 0.f, -8.f);
     auto* controller = car()->getComponent<platform::CarController>();
-    for (int run = 0; run < 6 && health->Health() > 0 && !GamePlayControl::gameOver; ++run) {
+    for (int run = 0; run < 6 && carHealth->Health() > 0 && !GamePlayControl::gameOver; ++run) {
         driveTo(turn, false, 4.f);
         driveTo(runUp, true);
         runUntil([&] { return chaser->state() == EnemyChaser::State::Waiting; }, 20.0);
@@ -366,8 +367,8 @@ TEST_F(EnemyPlay, LostWhenEnemyHitsTakeTheHealthToZero) {
             eng.runFrame();
         }
         ASSERT_GT(chaser->hits(), before) << "run " << run << " never met the enemy";
-        EXPECT_EQ(crashes->Counter(), chaser->hits()) << "every crash was a ram";
-        if (health->Health() == 0) {
+        EXPECT_EQ(carCrashes->Counter(), chaser->hits()) << "every crash was a ram";
+        if (carHealth->Health() == 0) {
             EXPECT_TRUE(GamePlayControl::gameOver) << "a wreck ends the run at once";
             break;
         }
@@ -376,7 +377,7 @@ TEST_F(EnemyPlay, LostWhenEnemyHitsTakeTheHealthToZero) {
         eng.input().setAxis("Vertical", -1.f);
         eng.runSeconds(3.0);
     }
-    EXPECT_EQ(health->Health(), 0);
+    EXPECT_EQ(carHealth->Health(), 0);
     eng.runFrames(2);
     EXPECT_TRUE(GamePlayControl::gameOver);
     EXPECT_TRUE(button("GameOverPanel/RestartButton")->canBeClicked());
