@@ -26,7 +26,7 @@ bool IsPlayer(const engine::Collision& collision) {
 void EnemyChaser::onStart() {
     home_ = object()->position();
     const engine::Vec3 f = object()->forward();
-    yaw_ = std::atan2(f.x, f.z) * engine::math::kRad2Deg;
+    yaw_ = homeYaw_ = std::atan2(f.x, f.z) * engine::math::kRad2Deg;
     state_ = State::Waiting;
     forwardSpeed_ = 0.f;
     findGround();
@@ -78,17 +78,23 @@ void EnemyChaser::onFixedUpdate() {
         desired = -0.5f * speed;
     }
 
+    // It turns slower while it creeps, down to half its rate standing.
+    const float most = turnSpeed * std::clamp(std::fabs(forwardSpeed_) / 3.f, 0.5f, 1.f) * dt;
     if (steer) {
         const engine::Vec3 to = target - pos;
         if (to.x * to.x + to.z * to.z > 1e-4f) {
             const float bearing =
                 engine::math::deltaAngle(yaw_, std::atan2(to.x, to.z) * engine::math::kRad2Deg);
-            // Like a car: no turning on the spot, and sharp turns taken slowly.
-            const float grip = std::clamp(std::fabs(forwardSpeed_) / 3.f, 0.f, 1.f);
-            const float most = turnSpeed * grip * dt;
             yaw_ += std::clamp(bearing, -most, most);
-            if (std::fabs(bearing) > 60.f) desired = std::min(desired, 0.5f * speed);
+            // A sharp turn is taken slowly, the more so the closer the target: the turning
+            // circle then shrinks with the distance, so it never circles round the point.
+            if (std::fabs(bearing) > 60.f)
+                desired =
+                    std::min({desired, 0.5f * speed, 0.3f * glm::length(engine::Vec2(to.x, to.z))});
         }
+    } else if (state_ == State::Waiting) {
+        // Back at the post it turns to face the way it faced at the start.
+        yaw_ += std::clamp(engine::math::deltaAngle(yaw_, homeYaw_), -most, most);
     }
     forwardSpeed_ = engine::math::moveTowards(forwardSpeed_, desired, acceleration * dt);
 

@@ -20,7 +20,7 @@ public:
     float speed = 10.f;
     /// m/s^2, speeding up and braking alike.
     float acceleration = 6.f;
-    /// Degrees per second at speed; it turns less while it creeps.
+    /// Degrees per second at speed; half of it standing.
     float turnSpeed = 90.f;
     /// Seconds spent backing off after a hit.
     float cooldown = 2.5f;
@@ -47,6 +47,7 @@ private:
 
     State state_ = State::Waiting;
     engine::Vec3 home_{0.f};
+    float homeYaw_ = 0.f;
     float yaw_ = 0.f;
     float forwardSpeed_ = 0.f;
     float backOffLeft_ = 0.f;
