@@ -11,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/ui/Button.h"
 #include "game/actors/EnemyChaser.h"
 #include "game/ads/AdsFixture.h"
@@ -60,8 +59,8 @@ protected:
         return b && b->click();
     }
 
-    /// From the main menu to level `k`, through the level list and the garage.
-    /// ... in garage vehicle `vehicle` (1 to 5).
+    /// From the main menu to level `k`, through the level list and the garage, where it picks
+    /// vehicle `vehicle` (1 to 5).
     void startFromMainMenu(int k, int unlockedCars = 1, int vehicle = 1) {
         eng.preferences().setInt(PrefKeys::UnlockedLevels, k);
         eng.preferences().setInt(PrefKeys::UnlockedCars, unlockedCars);
