@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/actors/ActorComponents.h"
 #include "game/actors/CraftEvents.h"
+#include "game/actors/EnemyChaser.h"
 #include "game/actors/JetSki.h"
 #include "game/camera/CameraComponents.h"
 #include "game/minimap/MiniMapGTA.h"
@@ -261,6 +262,13 @@ void Register(engine::ComponentRegistry& r) {
         .field("leftWheel", &WheelTriggers::leftWheel)
         .field("rightWheel", &WheelTriggers::rightWheel);
     r.add<Sink>("Sink");
+    r.add<EnemyChaser>("EnemyChaser")
+        .field("aggroRadius", &EnemyChaser::aggroRadius, 0.0, 1000.0)
+        .field("speed", &EnemyChaser::speed, 0.0, 100.0)
+        .field("acceleration", &EnemyChaser::acceleration, 0.01, 100.0)
+        .field("turnSpeed", &EnemyChaser::turnSpeed, 0.0, 1000.0)
+        .field("cooldown", &EnemyChaser::cooldown, 0.0, 60.0)
+        .field("rideHeight", &EnemyChaser::rideHeight, -100.0, 100.0);
 
     r.add<platform::FollowCamera>("FollowCamera")
         .field("playerCar", &platform::FollowCamera::playerCar)
