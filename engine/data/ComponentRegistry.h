@@ -29,6 +29,7 @@ enum class FieldType {
     FloatList,
     Object,
     ObjectList,
+    TextList,
     /// A list or table of entries the class reads itself (an animator's states).
     Records
 };
@@ -44,6 +45,7 @@ struct FieldValue {
     Vec3 vector{0.f};
     Color color = Color::white();
     std::string text;
+    std::vector<std::string> texts;
     std::vector<float> numbers;
     SceneObject* object = nullptr;
     std::vector<SceneObject*> objects;
