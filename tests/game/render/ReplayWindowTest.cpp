@@ -39,7 +39,8 @@ public:
 
     bool operator()(engine::Engine&, int frame) {
         if (frame >= limit_) {
-            ADD_FAILURE() << "step " << next_ << " still waiting after " << frame << " frames";
+            ADD_FAILURE() << "step " << next_ << " still waiting after " << frame << " frames"
+                          << waiting_;
             return false;
         }
         while (next_ < steps_.size() && steps_[next_]()) ++next_;
@@ -66,6 +67,18 @@ public:
         wait(hold);
         then([this, at] {
             Mouse(SDL_MOUSEBUTTONUP, *at);
+            return true;
+        });
+    }
+    // The scenario runner's click, which passes over the element's panel mates: for the
+    // code-built menus whose buttons still lie on top of each other. The recorder keeps it as
+    // an action.
+    void scriptClick(std::string path) {
+        then([this, path] {
+            if (finder_.Run(ScenarioRunner::Parse("expect clickable " + path + " yes").steps))
+                return false;
+            const auto failure = finder_.Run(ScenarioRunner::Parse("click " + path).steps);
+            EXPECT_FALSE(failure) << failure->message;
             return true;
         });
     }
@@ -139,6 +152,8 @@ private:
         engine::SceneObject* o = finder_.FindPath(path);
         if (!o || !o->activeInHierarchy()) return false;
         at = Centre(path);
+        engine::SceneObject* there = eng_.pointer().elementAt(at);
+        waiting_ = ": " + path + " is under " + (there ? there->name() : std::string("nothing"));
         return eng_.pointer().receiverAt(at) == o;
     }
     // SDL's window points run from the top-left; offscreen they are the drawable's pixels.
@@ -167,6 +182,7 @@ private:
     int limit_;
     std::vector<Step> steps_;
     std::size_t next_ = 0;
+    mutable std::string waiting_;
 };
 
 // The values an axis took over a recording.
@@ -178,6 +194,12 @@ std::vector<float> AxisValues(const Replay& replay, const std::string& axis) {
                 for (const auto& [index, value] : f.axes)
                     if (index == static_cast<int>(i)) out.push_back(value);
     return out;
+}
+
+int CountActions(const Replay& replay) {
+    int n = 0;
+    for (const Replay::Frame& f : replay.frames) n += static_cast<int>(f.actions.size());
+    return n;
 }
 
 class HandPlayedReplay : public ::testing::Test {
@@ -285,6 +307,77 @@ TEST_F(HandPlayedReplay, AGarageSessionByPointerReplaysToTheSameSceneAndPose) {
     EXPECT_TRUE(has("Mouse X", [](float v) { return v != 0.f; }));
     EXPECT_TRUE(has("Mouse ScrollWheel", [](float v) { return v != 0.f; }));
     EXPECT_TRUE(recorded.frames.front().screen);
+
+    EXPECT_EQ(PlayBack(recorded), ending);
+}
+
+// The mission build from its splash: the mission menu by mouse, then a drive on the keys.
+TEST_F(HandPlayedReplay, AMissionsSessionReplaysOnTheMissionsBuildToTheSamePose) {
+    engine::Engine eng;
+    engine::LogCapture log;
+    InstallGameServices(eng, AdPlayback::SelfClosing);
+    HandPlay hands(eng, 3000);
+    hands.waitForScene("MainMenu");
+    hands.wait(30);
+    // The mission menu's buttons all sit at the screen's centre, the last one on top.
+    hands.scriptClick("Canvas/MainMenuScreen/MainPanel/PlayButton");
+    hands.wait(30);
+    hands.scriptClick("Canvas/MissionsPanel/Missions/Mission0/Button");
+    hands.wait(5);
+    hands.scriptClick("Canvas/MissionsPanel/AcceptBtn/StartButton");
+    hands.waitForScene("Level1");
+    hands.wait(30);
+    std::string parked;
+    hands.then([&] {
+        parked = Replay::FinalPose(eng);
+        return true;
+    });
+    hands.key(SDL_KEYDOWN, SDLK_w);
+    hands.wait(40);
+    hands.key(SDL_KEYDOWN, SDLK_a);
+    hands.wait(15);
+    hands.key(SDL_KEYUP, SDLK_a);
+    hands.key(SDL_KEYUP, SDLK_w);
+    hands.wait(10);
+    Replay recorded;
+    const std::string ending = Record(eng, "missions", hands, recorded);
+    EXPECT_EQ(CountActions(recorded), 3);
+    ASSERT_NE(ending.find("Final scene: Level1\n"), std::string::npos) << ending;
+    ASSERT_EQ(ending.find("no player car"), std::string::npos) << ending;
+    EXPECT_EQ(ending.find(parked), std::string::npos) << "the car did not move";
+    EXPECT_EQ(recorded.buildName, "missions");
+    EXPECT_EQ(recorded.scene, "Splash");
+
+    EXPECT_EQ(PlayBack(recorded), ending);
+}
+
+// The simple build's own main menu by mouse, then the level on the on-screen pedal and arrow.
+TEST_F(HandPlayedReplay, ASimpleBuildSessionReplaysOnTheSimpleBuild) {
+    engine::Engine eng;
+    engine::LogCapture log;
+    InstallGameServices(eng, AdPlayback::SelfClosing);
+    eng.preferences().setInt("Car", 1);
+    HandPlay hands(eng, 900);
+    hands.wait(60);
+    // The menu's buttons lie on top of each other, the quit button uppermost.
+    hands.scriptClick("Canvas/MainPanel/StartButton");
+    hands.waitForScene("Level1");
+    hands.wait(20);
+    std::string parked;
+    hands.then([&] {
+        parked = Replay::FinalPose(eng);
+        return true;
+    });
+    hands.touch("Canvas/GameplayPanel/Pedals/ThrottlePedal", SDL_FINGERDOWN, 2);
+    hands.click("Canvas/GameplayPanel/SteeringControls/ArrowControls/LeftButton", 30);
+    hands.touch("Canvas/GameplayPanel/Pedals/ThrottlePedal", SDL_FINGERUP, 2);
+    hands.wait(10);
+    Replay recorded;
+    const std::string ending = Record(eng, "simple", hands, recorded);
+    EXPECT_EQ(CountActions(recorded), 1);
+    ASSERT_NE(ending.find("Final scene: Level1\n"), std::string::npos) << ending;
+    EXPECT_EQ(ending.find(parked), std::string::npos) << "the car did not move";
+    EXPECT_EQ(recorded.buildName, "simple");
 
     EXPECT_EQ(PlayBack(recorded), ending);
 }

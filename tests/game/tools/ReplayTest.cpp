@@ -6,7 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "game/mission/GamePlayControl.h"
@@ -217,5 +221,58 @@ TEST_F(ReplayFiles, OnlyRecordedKindsOfActionRun) {
     EXPECT_EQ(Replay::PlayFile(dir / "odd.replay", out, err), 1);
     EXPECT_TRUE(log.containsError("Replay action failed: hold space 100"));
 }
+
+#ifdef DM_GAME_APP
+// The game app itself: a headless missions-build run recorded with --record replays on that
+// build to the same scene and pose; the same file with its pointer section damaged is
+// refused with one line and status 2.
+TEST_F(ReplayFiles, TheAppReplaysAMissionsRecordingAndRefusesADamagedPointerSection) {
+    auto run = [&](const std::string& args, const std::string& name, std::string& out,
+                   std::string& err) {
+        const std::string command = "DM_PREFS_PATH='" + (dir / "prefs.sqlite").string() +
+                                    "' '" DM_GAME_APP "' " + args + " >'" +
+                                    (dir / (name + ".out")).string() + "' 2>'" +
+                                    (dir / (name + ".err")).string() + "'";
+        const int status = std::system(command.c_str());
+        auto read = [&](const std::string& file) {
+            std::ifstream in(dir / file);
+            return std::string{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        };
+        out = read(name + ".out");
+        err = read(name + ".err");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    auto ending = [](const std::string& out) {
+        const std::size_t at = out.rfind("Final scene: ");
+        return at == std::string::npos ? out : out.substr(at);
+    };
+    const std::string file = (dir / "missions.replay").string();
+    std::string out, err;
+    ASSERT_EQ(run("--build missions --headless --record '" + file + "'", "record", out, err), 0)
+        << err;
+    const std::string recorded = ending(out);
+    EXPECT_NE(recorded.find("Final scene: MainMenu\n"), std::string::npos) << out;
+    std::string error;
+    auto replay = Replay::Load(file, &error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->buildName, "missions");
+    EXPECT_EQ(replay->scene, "Splash");
+
+    ASSERT_EQ(run("--replay '" + file + "'", "replay", out, err), 0) << err;
+    EXPECT_EQ(ending(out), recorded);
+
+    std::ifstream in(file);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
+    text.insert(text.find("\nf ") + 1, "p down 0 0x1.4p+9 0x1.68p+8\np drag 0 0x1.4p+9 0\n");
+    std::ofstream(dir / "damaged.replay") << text;
+    EXPECT_EQ(run("--replay '" + (dir / "damaged.replay").string() + "'", "damaged", out, err), 2);
+    EXPECT_EQ(err.rfind("error: cannot replay ", 0), 0u) << err;
+    EXPECT_NE(err.find("bad pointer event"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(out, "");
+}
+#endif
 
 }  // namespace
