@@ -21,6 +21,7 @@
 #include "game/state/PrefKeys.h"
 #include "game/tools/Autopilot.h"
 #include "game/tools/ScenarioRunner.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/adsview/AdTestOverlay.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -478,6 +479,8 @@ int Replay::PlayFile(const std::filesystem::path& path, std::ostream& out, std::
         err << "error: cannot replay " << error << '\n';
         return 2;
     }
+    // The ad network outlives engines: start it as a fresh process would, as the recording did.
+    platform::AdNetwork::instance().reset();
     engine::Engine engine;
     ScenarioRunner actions(engine, out);
     InstallGameServices(engine, AdPlayback::SelfClosing);
@@ -505,8 +508,12 @@ int Replay::PlayFile(const std::filesystem::path& path, std::ostream& out, std::
         // Only the actions a recording writes: a file cannot make the replay run other
         // commands.
         const bool recorded = step.steps.size() == 1 && RecordedAction(step.steps[0].kind);
-        if (step.error || !recorded || actions.Run(step.steps)) {
+        if (step.error || !recorded) {
             engine::Log::error("Replay action failed: {}", line);
+            return false;
+        }
+        if (auto failure = actions.Run(step.steps)) {
+            engine::Log::error("Replay action failed: {} ({})", line, failure->message);
             return false;
         }
         return true;

@@ -20,6 +20,7 @@
 #include "game/tools/Replay.h"
 #include "game/tools/ScenarioRunner.h"
 #include "game/tools/WindowedSession.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "support/RenderPixels.h"
 #include "support/ScratchFolder.h"
@@ -128,6 +129,15 @@ public:
             return true;
         });
     }
+    void window(Uint8 event) {
+        then([event] {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = event;
+            SDL_PushEvent(&e);
+            return true;
+        });
+    }
     // The mouse moved with no button held (the orbit camera's axes) and a wheel notch.
     void look(engine::Vec2 by) {
         then([this, by] {
@@ -205,6 +215,8 @@ int CountActions(const Replay& replay) {
 class HandPlayedReplay : public ::testing::Test {
 protected:
     HandPlayedReplay() {
+        // A replay starts the ad network as a fresh process would; so does each session here.
+        platform::AdNetwork::instance().reset();
         GamePlayControl::levelClear = GamePlayControl::gameOver = false;
         VehicleSettings::instance() = {};
     }
@@ -371,9 +383,16 @@ TEST_F(HandPlayedReplay, ASimpleBuildSessionReplaysOnTheSimpleBuild) {
     hands.touch("Canvas/GameplayPanel/Pedals/ThrottlePedal", SDL_FINGERDOWN, 2);
     hands.click("Canvas/GameplayPanel/SteeringControls/ArrowControls/LeftButton", 30);
     hands.touch("Canvas/GameplayPanel/Pedals/ThrottlePedal", SDL_FINGERUP, 2);
+    // Minimised for a moment: the game goes to the background and comes back.
+    hands.window(SDL_WINDOWEVENT_MINIMIZED);
+    hands.wait(10);
+    hands.window(SDL_WINDOWEVENT_RESTORED);
     hands.wait(10);
     Replay recorded;
     const std::string ending = Record(eng, "simple", hands, recorded);
+    int pauses = 0;
+    for (const Replay::Frame& f : recorded.frames) pauses += f.paused ? 1 : 0;
+    EXPECT_EQ(pauses, 2);
     EXPECT_EQ(CountActions(recorded), 1);
     ASSERT_NE(ending.find("Final scene: Level1\n"), std::string::npos) << ending;
     EXPECT_EQ(ending.find(parked), std::string::npos) << "the car did not move";
