@@ -41,6 +41,7 @@
 #include "game/scenes/MissionUi.h"
 #include "game/scenes/OpeningSequence.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/UiLayout.h"
 #include "game/state/SceneNames.h"
 #include "platform/character/WeaponVisibility.h"
 
@@ -177,7 +178,16 @@ MissionUiParts BuildUi(engine::Scene& scene, const MissionData& data, GamePlayCo
     ui.blackImage = canvas->createChild("BlackImage");
     ui.blackImage->addComponent<engine::UiRect>();
     MissionUi::Decoration(ui.blackImage);
-    ui.blackImage->addComponent<engine::Animator>();
+    // Off screen until a zone's blackout starts it, gone again when the zone stops it.
+    auto* blackout = ui.blackImage->addComponent<engine::Animator>();
+    blackout->addState("Hidden", 0.f);
+    blackout->addState("Black", 0.f);
+    blackout->addTransition({"Hidden",
+                             "Black",
+                             {{"Start", engine::Animator::Compare::IsTrue},
+                              {"BlackStop", engine::Animator::Compare::IsFalse}}});
+    blackout->addTransition(
+        {"Black", "Hidden", {{"BlackStop", engine::Animator::Compare::IsTrue}}});
 
     control->menuManager = ui.controllerMenus;
     control->gameplayPanel = ui.hud;
@@ -186,6 +196,8 @@ MissionUiParts BuildUi(engine::Scene& scene, const MissionData& data, GamePlayCo
     control->pausePanel = ui.hud;
     control->timerObj = timerHolder;
     control->timer = timer;
+    UiLayout::Apply(canvas, "Mission");
+    if (!lastMission) UiLayout::Apply(canvas, "MissionNext");
     return ui;
 }
 
@@ -209,6 +221,7 @@ void BuildWaterControls(engine::SceneObject* inPlay) {
     SceneUi::Button(inPlay, "ForwardButton", craft([](JetSki& s) { s.Move(true); }));
     SceneUi::Button(inPlay, "ReverseButton", craft([](JetSki& s) { s.Move(false); }));
     SceneUi::Button(inPlay, "StopButton", craft([](JetSki& s) { s.StopMoving(); }));
+    UiLayout::Apply(inPlay, "MissionWater");
 }
 
 /// The rescue's guard, whose weapon the opening hides.
