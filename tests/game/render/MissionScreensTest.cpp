@@ -2,12 +2,17 @@
 
 #include <SDL.h>
 
+#include <stb_image.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PanelGroup.h"
@@ -20,7 +25,10 @@
 #include "game/scenes/GameServices.h"
 #include "game/scenes/MissionBuild.h"
 #include "game/scenes/SimpleBuild.h"
+#include "game/tools/ScenarioRunner.h"
+#include "platform/adsview/AdTestOverlay.h"
 #include "support/RenderPixels.h"
+#include "support/ScratchFolder.h"
 
 // What a player sees of the mission and simple builds in a real window: the drawn elements'
 // screen rectangles (from the layout, as the engine places them) keep apart, the buttons show
@@ -327,6 +335,54 @@ TEST_F(MissionScreens, TheSimpleMenuShowsItsPanelsApartAndAMissionTileStartsThat
     std::vector<Shown> loading = Elements(Canvas()->find("LoadingPanel"), "Canvas/LoadingPanel");
     EXPECT_NE(Find(loading, "LoadingPanel/Caption"), nullptr);
     ExpectApart(loading);
+}
+
+// The closing pictures: the window scripts run through and leave every screen's picture.
+struct WindowScript {
+    const char* file;
+    std::vector<engine::SceneDefinition> (*build)();
+    std::vector<const char*> pictures;
+};
+
+TEST(MissionWindowScripts, EachScriptLeavesAPictureOfEveryScreenItVisits) {
+    const WindowScript scripts[] = {
+        {"missions_and_menus.txt",
+         MissionBuild,
+         {"splash.png", "mission_menu.png", "models.png", "settings.png", "mission_list.png",
+          "loading.png", "mission_play.png", "mission_pause.png", "mission_clear.png",
+          "press_to_continue.png", "big_scene.png"}},
+        {"simple_menu.txt",
+         SimpleBuild,
+         {"simple_menu.png", "simple_missions.png", "simple_loading.png"}}};
+    for (const WindowScript& script : scripts) {
+        GamePlayControl::levelClear = GamePlayControl::gameOver = false;
+        GameManager::GamePaused = false;
+        // Its own folder: the script writes its captures where it runs.
+        testsupport::ScratchFolder scratch{std::string("window-") + script.file};
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(scratch.path);
+        const std::string path =
+            std::string(DM_SOURCE_DIR) + "/tests/scenarios/window/" + script.file;
+        const char* argv[] = {"scenario", "--window", path.c_str()};
+        std::ostringstream out, err;
+        const int code =
+            ScenarioRunner::Main(3, argv, script.build(), out, err, [&](engine::Engine& e) {
+                InstallGameServices(e, AdPlayback::SelfClosing);
+                e.scenes().setBuild(script.build());
+                if (auto* renderer = dynamic_cast<engine::Renderer*>(e.frameSource()))
+                    renderer->setOverlay(platform::AdTestOverlay::Record);
+            });
+        std::filesystem::current_path(previous);
+        ASSERT_EQ(code, 0) << script.file << "\n" << err.str() << test::RenderEnvironment();
+        for (const char* picture : script.pictures) {
+            int width = 0, height = 0, channels = 0;
+            EXPECT_TRUE(
+                stbi_info((scratch.path / picture).string().c_str(), &width, &height, &channels))
+                << picture;
+            EXPECT_EQ(width, 1280) << picture;
+            EXPECT_EQ(height, 720) << picture;
+        }
+    }
 }
 
 }  // namespace
