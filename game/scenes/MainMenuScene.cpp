@@ -14,6 +14,7 @@
 #include "game/frontend/FreeRoamMenu.h"
 #include "game/frontend/MainMenuManager.h"
 #include "game/frontend/StoreLinks.h"
+#include "game/frontend/VehicleCaption.h"
 #include "game/mission/GameMenuManager.h"
 #include "game/mission/PlayerControl.h"
 #include "game/scenes/CameraRigs.h"
@@ -80,6 +81,11 @@ void BuildMainMenuScene(engine::Scene& scene) {
     engine::SceneObject* cars = carPanel->object();
     SceneUi::Button(cars, "PrevButton", Bind(menu, &MainMenuManager::ChangeCar, -1));
     SceneUi::Button(cars, "NextButton", Bind(menu, &MainMenuManager::ChangeCar, 1));
+    auto* caption = cars->addComponent<VehicleCaption>();
+    caption->menu = menu;
+    caption->label = SceneUi::Label(cars, "VehicleName");
+    for (const engine::ObjectTemplate& t : GarageVehicleTemplates())
+        caption->names.push_back(t.name);
     engine::Button* select =
         SceneUi::Button(cars, "SelectButton", Bind(menu, &MainMenuManager::SelectCar));
     SceneUi::Button(cars, "BackButton", Bind(menu, &MainMenuManager::Back, true));
