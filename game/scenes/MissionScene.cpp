@@ -153,11 +153,6 @@ MissionUiParts BuildUi(engine::Scene& scene, const MissionData& data, GamePlayCo
                         Bind(game, &GameManager::GoToLevelSelectionMenu));
     }
 
-    // Placement is data; the buttons stay bound here, since a press calls an operation with
-    // its panel or none, which the layout cannot name.
-    UiLayout::Apply(canvas, "Mission");
-    if (!lastMission) UiLayout::Apply(canvas, "MissionNext");
-
     control->menuManager = ui.controllerMenus;
     control->gameplayPanel = ui.hud;
     control->levelClearPanel = levelClear;
@@ -165,6 +160,8 @@ MissionUiParts BuildUi(engine::Scene& scene, const MissionData& data, GamePlayCo
     control->pausePanel = ui.hud;
     control->timerObj = timerHolder;
     control->timer = timer;
+    UiLayout::Apply(canvas, "Mission");
+    if (!lastMission) UiLayout::Apply(canvas, "MissionNext");
     return ui;
 }
 
@@ -188,6 +185,7 @@ void BuildWaterControls(engine::SceneObject* inPlay) {
     SceneUi::Button(inPlay, "ForwardButton", craft([](JetSki& s) { s.Move(true); }));
     SceneUi::Button(inPlay, "ReverseButton", craft([](JetSki& s) { s.Move(false); }));
     SceneUi::Button(inPlay, "StopButton", craft([](JetSki& s) { s.StopMoving(); }));
+    UiLayout::Apply(inPlay, "MissionWater");
 }
 
 engine::SceneObject* RootNamed(const engine::Scene& scene, std::string_view name) {
@@ -260,10 +258,7 @@ int MissionScene::Load(engine::Scene& scene, std::string_view text, const std::s
     control->levelTime = data.levelTime;
     control->timedLevel = data.timed;
     MissionUiParts ui = BuildUi(scene, data, control, lastMission);
-    if (data.OnWater()) {
-        BuildWaterControls(ui.inPlay);
-        UiLayout::Apply(ui.canvas, "MissionWater");
-    }
+    if (data.OnWater()) BuildWaterControls(ui.inPlay);
     errors += engine::SceneFile::loadObjects(document, label, scene).errors;
 
     engine::SceneObject* rules = scene.createObject("MissionRules");

@@ -8,8 +8,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/SceneFile.h"
-#include "engine/ui/UiRect.h"
 #include "game/actors/JetSki.h"
 #include "game/actors/JoyStick.h"
 #include "game/mission/GamePlayControl.h"
@@ -96,13 +94,6 @@ TEST_F(ScenarioDrag, TheStickFollowsADragThatStartsOnItAndCentresOnRelease) {
         engine::Vec2 last;  // and in its last frame
         bool onStick = true;
     };
-    // The stop button sits where the mission layout places it.
-    engine::SceneObject* stopButton =
-        engine::SceneFile::find(eng.scenes().activeScene(), "Canvas/InPlayPanel/StopButton");
-    ASSERT_NE(stopButton, nullptr);
-    const engine::Vec2 stop = stopButton->getComponent<engine::UiRect>()->screenCenter();
-    const std::string fromStop = "drag " + std::to_string(static_cast<int>(stop.x)) + " " +
-                                 std::to_string(static_cast<int>(stop.y)) + " to 260 150";
     const Case cases[] = {
         {"drag 150 150 to 260 150", {0.5f, 0.f}, {1.f, 0.f}},
         {"drag 150 150 to 150 40", {0.f, -0.5f}, {0.f, -1.f}},
@@ -112,13 +103,14 @@ TEST_F(ScenarioDrag, TheStickFollowsADragThatStartsOnItAndCentresOnRelease) {
         {"drag 150 150 to 900 150", {1.f, 0.f}, {1.f, 0.f}},
         // Starting off the stick, or on the stop button, the stick takes none of it.
         {"drag 900 100 to 260 150", {0.f, 0.f}, {0.f, 0.f}, false},
-        {fromStop.c_str(), {0.f, 0.f}, {0.f, 0.f}, false},
+        {"drag 1170 165 to 260 150", {0.f, 0.f}, {0.f, 0.f}, false},
     };
     // The throttle on, so that a stop clicked by mistake would show.
     ASSERT_EQ(Run("click Canvas/InPlayPanel/ForwardButton"), std::nullopt);
-    engine::SceneObject* onStop = eng.pointer().receiverAt(stop);
-    ASSERT_NE(onStop, nullptr);
-    ASSERT_EQ(onStop->name(), "StopButton");
+    // The stop button's place in the water controls' layout, bottom right.
+    engine::SceneObject* stop = eng.pointer().receiverAt({1170.f, 165.f});
+    ASSERT_NE(stop, nullptr);
+    ASSERT_EQ(stop->name(), "StopButton");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drag);
         probe->seen.clear();
