@@ -184,7 +184,22 @@ void registerEngineComponents(ComponentRegistry& r) {
         .field("raycastTarget", &Image::raycastTarget);
     r.add<Mask>("Mask");
     r.add<Canvas>("Canvas").field("screenSize", &Canvas::screenSize);
-    r.add<Text>("Text").field("text", &Text::text);
+    r.add<Text>("Text")
+        .field("text", &Text::text)
+        .property("horizontalAlign", FieldType::String,
+                  [](Text& t, const FieldValue& v) -> std::string {
+                      auto a = Text::parseHorizontal(v.text);
+                      if (!a) return "unknown alignment '" + v.text + "'";
+                      t.horizontalAlign = *a;
+                      return kOk;
+                  })
+        .property("verticalAlign", FieldType::String,
+                  [](Text& t, const FieldValue& v) -> std::string {
+                      auto a = Text::parseVertical(v.text);
+                      if (!a) return "unknown alignment '" + v.text + "'";
+                      t.verticalAlign = *a;
+                      return kOk;
+                  });
     r.add<Camera>("Camera")
         .field("fieldOfView", &Camera::fieldOfView, 1.0, 179.0)
         .field("nearClip", &Camera::nearClip, 1e-4, 1e6)

@@ -90,7 +90,9 @@ public:
         for (const auto& [field, value] : e.items()) {
             engine::Vec2 v;
             engine::Color c;
-            if (field == "path" || field == "create") continue;
+            if (field == "path" || field == "create" || field == "horizontalAlign" ||
+                field == "verticalAlign")
+                continue;
             if (field == "stretch") {
                 if (value.is_boolean()) {
                     if (value.get<bool>()) Stretch(rect);
@@ -143,9 +145,42 @@ public:
                 Bad(field, "is not a layout field");
             }
         }
+        Align(o, e);
     }
 
 private:
+    // After the other fields, so a label made by this entry is there to align.
+    void Align(engine::SceneObject* o, const json& e) {
+        if (!e.contains("horizontalAlign") && !e.contains("verticalAlign")) return;
+        auto* text = o->getComponent<engine::Text>();
+        if (!text)
+            if (engine::SceneObject* label = o->find("Label"))
+                text = label->getComponent<engine::Text>();
+        if (!text) {
+            Bad(e.contains("horizontalAlign") ? "horizontalAlign" : "verticalAlign",
+                "has no text to align");
+            return;
+        }
+        if (e.contains("horizontalAlign")) {
+            const json& v = e["horizontalAlign"];
+            auto a = v.is_string() ? engine::Text::parseHorizontal(v.get<std::string>())
+                                   : std::nullopt;
+            if (a)
+                text->horizontalAlign = *a;
+            else
+                Bad("horizontalAlign", "is not \"Left\", \"Center\" or \"Right\"");
+        }
+        if (e.contains("verticalAlign")) {
+            const json& v = e["verticalAlign"];
+            auto a =
+                v.is_string() ? engine::Text::parseVertical(v.get<std::string>()) : std::nullopt;
+            if (a)
+                text->verticalAlign = *a;
+            else
+                Bad("verticalAlign", "is not \"Top\", \"Middle\" or \"Bottom\"");
+        }
+    }
+
     engine::SceneObject* Create(engine::SceneObject* canvas, const std::string& path) {
         std::size_t slash = path.rfind('/');
         engine::SceneObject* parent =
