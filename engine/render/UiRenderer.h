@@ -49,8 +49,7 @@ private:
 
     void drawTree(SceneObject* object, float alpha, Clip clip);
     void drawText(std::string_view text, const UiRect::Frame& frame, Vec2 rectMin, float fontSize,
-                  Color color, const Clip& clip,
-                  Text::Horizontal across = Text::Horizontal::Center,
+                  Color color, const Clip& clip, Text::Horizontal across = Text::Horizontal::Center,
                   Text::Vertical down = Text::Vertical::Middle);
     /// A quad with corners a (bottom-left), b, c (top-right), d and uv spanning the two
     /// corners' values.

@@ -89,7 +89,8 @@ TEST(TextAlign, LinesSitAtTheEdgesTheirAlignmentNamesInAWideRectangle) {
     Ink top = InkRows(image, 40, 160);
     Ink bottom = InkRows(image, 440, 560);
     EXPECT_LE(top.first, 18) << "top-aligned text hangs from the rectangle's top edge";
-    EXPECT_GE(bottom.last, 172) << "bottom-aligned text sits just above the rectangle's bottom edge";
+    EXPECT_GE(bottom.last, 172)
+        << "bottom-aligned text sits just above the rectangle's bottom edge";
 
     // Centred, the default, puts the same text in the middle of the same rectangle.
     upper->horizontalAlign = Text::Horizontal::Center;
