@@ -189,9 +189,11 @@ int callgrind(std::string_view which, int frames, const char* level) {
         for (int i = 0; i < frames; ++i) c.renderer->collect(c.eng, aspect);
     });
     const int objects = c.renderer->stats().objects;
+    const int gathered = c.renderer->stats().gathered;
     drawOnce(c);
-    std::printf("%s: %d objects, %d frames, %d draw calls, %d shadow draw calls\n", name.c_str(),
-                objects, frames, c.renderer->stats().sceneDrawCalls,
+    std::printf("%s: %d objects drawn of %d gathered, %d frames, %d draw calls, %d shadow draw "
+                "calls\n",
+                name.c_str(), objects, gathered, frames, c.renderer->stats().sceneDrawCalls,
                 c.renderer->stats().shadowDrawCalls);
     return 0;
 }

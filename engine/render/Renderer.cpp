@@ -32,6 +32,9 @@ constexpr float kShortDrawDistance = 250.f;
 // Shadows cover a square this wide around the spot the camera looks at.
 constexpr float kShadowRadius = 60.f;
 constexpr int kTransparentQueue = 2500;
+// A mesh's coarse copy is drawn where the object's bounding radius is below this fraction
+// of the half screen height.
+constexpr float kCoarseBelow = 0.02f;
 constexpr int kSweepEveryFrames = 120;
 
 Color operator*(Color a, Color b) {
@@ -390,6 +393,10 @@ void Renderer::fillSlot(Slot& slot, const MeshRenderer& r) {
     // Only the vehicles and props cast: the ground and flat or unlit surfaces do not.
     slot.casts = !slot.transparent && m.shading == Shading::Lit && mesh.name != "plane";
     slot.batch = batches_.size();
+    slot.hasCoarse = mesh.coarse && !mesh.coarse->indices.empty();
+    slot.coarseKey = slot.key;
+    slot.coarseKey.mesh = slot.hasCoarse ? mesh.coarse.get() : &mesh;
+    slot.coarseBatch = batches_.size();
 }
 
 bool Renderer::inView(const Vec3& centre, float radius) const {
@@ -414,7 +421,8 @@ void Renderer::addRenderer(const MeshRenderer& r, const Mat4& world, Slot& slot)
     // Beyond the draw distance, allowing for the object's own size.
     const Vec3 offset = centre - view_.position;
     const float reach = view_.drawDistance + radius;
-    if (glm::dot(offset, offset) > reach * reach) return;
+    const float distance2 = glm::dot(offset, offset);
+    if (distance2 > reach * reach) return;
     const bool seen = inView(centre, radius);
     const bool casts =
         view_.shadows && slot.casts && r.castShadows && inShadowSquare(centre, radius);
@@ -423,22 +431,27 @@ void Renderer::addRenderer(const MeshRenderer& r, const Mat4& world, Slot& slot)
     if (slot.transparent) {
         if (!seen) return;
         ++stats_.objects;
-        transparent_.push_back({slot.key, r.mesh, slot.key.queue, glm::length(offset), instance});
+        transparent_.push_back({slot.key, r.mesh, slot.key.queue, std::sqrt(distance2), instance});
         return;
     }
+    // Under a fiftieth of the half screen's height across, the coarse copy looks the same.
+    const bool coarse =
+        slot.hasCoarse && radius * view_.projection[1][1] < kCoarseBelow * std::sqrt(distance2);
+    const BatchKey& key = coarse ? slot.coarseKey : slot.key;
+    std::size_t& index = coarse ? slot.coarseBatch : slot.batch;
     // The list keeps its order from frame to frame: last frame's batch is usually right.
-    if (slot.batch >= batches_.size() || !(batches_[slot.batch].key == slot.key)) {
-        auto [it, added] = batchIndex_.try_emplace(slot.key, batches_.size());
+    if (index >= batches_.size() || !(batches_[index].key == key)) {
+        auto [it, added] = batchIndex_.try_emplace(key, batches_.size());
         if (added) {
-            batches_.push_back({slot.key, r.mesh, {}, {}, 0, 0});
+            batches_.push_back({key, coarse ? r.mesh->coarse : r.mesh, {}, {}, 0, 0});
             batchesSorted_ =
                 batchesSorted_ &&
-                (batches_.size() < 2 || batches_[batches_.size() - 2].key.queue <= slot.key.queue);
+                (batches_.size() < 2 || batches_[batches_.size() - 2].key.queue <= key.queue);
         }
         // The batch holds its mesh, so no other mesh can take the key's address meanwhile.
-        slot.batch = it->second;
+        index = it->second;
     }
-    Batch& batch = batches_[slot.batch];
+    Batch& batch = batches_[index];
     if (seen) {
         ++stats_.objects;
         batch.instances.push_back(instance);

@@ -122,6 +122,10 @@ private:
         bool transparent = false;
         bool casts = false;
         std::size_t batch = 0;
+        // The mesh's coarse copy, for where the object covers a few pixels.
+        bool hasCoarse = false;
+        BatchKey coarseKey;
+        std::size_t coarseBatch = 0;
     };
     struct Transparent {
         BatchKey key;
