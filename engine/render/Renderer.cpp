@@ -77,29 +77,50 @@ Mat4 Renderer::worldMatrix(const SceneObject& o) {
 Mat4 Renderer::cachedWorld(const SceneObject& o) {
     const SceneObject* parent = o.parent();
     if (!parent) return localMatrix(o);
-    return affineProduct(parentWorld(*parent).world, localMatrix(o));
+    return affineProduct(parentWorld(*parent).pose.world, localMatrix(o));
+}
+
+bool Renderer::Pose::holds(const SceneObject& o, std::uint64_t parentChangedNow) const {
+    return object == &o && parent == o.parent() && parentChanged == parentChangedNow &&
+           position == o.localPosition() && rotation == o.localRotation() &&
+           scale == o.localScale();
+}
+
+void Renderer::Pose::update(const SceneObject& o, std::uint64_t parentChangedNow,
+                            const Mat4& parentWorld, std::uint64_t frame) {
+    object = &o;
+    parent = o.parent();
+    parentChanged = parentChangedNow;
+    changed = frame;
+    position = o.localPosition();
+    rotation = o.localRotation();
+    scale = o.localScale();
+    world = parent ? affineProduct(parentWorld, localMatrix(o)) : localMatrix(o);
 }
 
 const Renderer::ParentWorld& Renderer::parentWorld(const SceneObject& parent) {
     // Renderers share their ancestors (a course, a gate, a vehicle, a person): each
-    // ancestor's matrix and activity are made once a frame. The table is indexed by address
-    // and entries carry the frame that made them, so nothing is allocated or freed per frame.
+    // ancestor's activity is found once a frame, and its matrix made again only when its
+    // transform or its own parent's changed. The table is indexed by address; a collision
+    // only makes a matrix again.
     const auto address = reinterpret_cast<std::uintptr_t>(&parent);
     ParentWorld& entry = parentWorlds_[((address >> 4) ^ (address >> 14)) & (kParentWorlds - 1)];
-    if (entry.object == &parent && entry.frame == collectCount_) return entry;
+    if (entry.pose.object == &parent && entry.frame == collectCount_) return entry;
     const SceneObject* grandparent = parent.parent();
-    Mat4 world = localMatrix(parent);
     bool active = parent.activeSelf();
+    std::uint64_t upChanged = 0;
+    // The grandparent's entry may share this one's place: read it before writing.
+    Mat4 upWorld{1.f};
     if (grandparent) {
-        // The grandparent's entry may share this one's place: read it before writing.
         const ParentWorld& up = parentWorld(*grandparent);
-        world = affineProduct(up.world, world);
         active = active && up.active;
+        upChanged = up.pose.changed;
+        if (!entry.pose.holds(parent, upChanged)) upWorld = up.pose.world;
     }
-    entry.object = &parent;
+    if (!entry.pose.holds(parent, upChanged))
+        entry.pose.update(parent, upChanged, upWorld, collectCount_);
     entry.frame = collectCount_;
     entry.active = active;
-    entry.world = world;
     return entry;
 }
 
@@ -302,7 +323,7 @@ void Renderer::collect(Engine& engine, float aspect) {
         }
         const ParentWorld& up = parentWorld(*parent);
         if (!up.active) return false;
-        world = affineProduct(up.world, localMatrix(o));
+        world = affineProduct(up.pose.world, localMatrix(o));
         return true;
     };
     const auto& renderers = DrawList<MeshRenderer>::items();
@@ -310,13 +331,33 @@ void Renderer::collect(Engine& engine, float aspect) {
     Mat4 world;
     for (std::size_t i = 0; i < renderers.size(); ++i) {
         const MeshRenderer* r = renderers[i];
-        if (!r->mesh || !placed(*r->object(), world)) continue;
+        const SceneObject& o = *r->object();
+        if (!r->mesh || !o.activeSelf() || !sceneOpen(o.scene())) continue;
+        const ParentWorld* up = o.parent() ? &parentWorld(*o.parent()) : nullptr;
+        if (up && !up->active) continue;
         ++stats_.gathered;
         Slot& slot = slots_[i];
+        bool refit = false;
         if (slot.renderer != r || slot.mesh != r->mesh.get() ||
-            slot.material != r->material.get() || slot.textureEpoch != textureEpoch_)
+            slot.material != r->material.get() || slot.textureEpoch != textureEpoch_) {
             fillSlot(slot, *r);
-        if (!slot.empty) addRenderer(*r, world, slot);
+            refit = true;
+        }
+        if (slot.empty) continue;
+        const std::uint64_t upChanged = up ? up->pose.changed : 0;
+        if (!slot.pose.holds(o, upChanged)) {
+            slot.pose.update(o, upChanged, up ? up->pose.world : Mat4(1.f), collectCount_);
+            refit = true;
+        }
+        if (refit) {
+            const Mat4& w = slot.pose.world;
+            const float scale = std::sqrt(
+                std::max({glm::dot(Vec3(w[0]), Vec3(w[0])), glm::dot(Vec3(w[1]), Vec3(w[1])),
+                          glm::dot(Vec3(w[2]), Vec3(w[2]))}));
+            slot.worldCentre = Vec3(w * Vec4(slot.centre, 1.f));
+            slot.worldRadius = slot.radius * scale;
+        }
+        addRenderer(*r, slot);
     }
     const auto& sprites = DrawList<SpriteRenderer>::items();
     spriteSlots_.resize(sprites.size());
@@ -412,12 +453,10 @@ bool Renderer::inShadowSquare(const Vec3& centre, float radius) const {
     return std::abs(c.x) <= 1.f + grow && std::abs(c.y) <= 1.f + grow && c.z <= 1.f + grow;
 }
 
-void Renderer::addRenderer(const MeshRenderer& r, const Mat4& world, Slot& slot) {
-    const Vec3 centre = Vec3(world * Vec4(slot.centre, 1.f));
-    const float scale = std::sqrt(std::max({glm::dot(Vec3(world[0]), Vec3(world[0])),
-                                            glm::dot(Vec3(world[1]), Vec3(world[1])),
-                                            glm::dot(Vec3(world[2]), Vec3(world[2]))}));
-    const float radius = slot.radius * scale;
+void Renderer::addRenderer(const MeshRenderer& r, Slot& slot) {
+    const Mat4& world = slot.pose.world;
+    const Vec3& centre = slot.worldCentre;
+    const float radius = slot.worldRadius;
     // Beyond the draw distance, allowing for the object's own size.
     const Vec3 offset = centre - view_.position;
     const float reach = view_.drawDistance + radius;

@@ -109,6 +109,22 @@ private:
     };
     /// What one place of the draw list drew with last frame: while the renderer, its mesh
     /// and its material are the same, its batch key, colour and bounding sphere are too.
+    /// An object's world matrix with what it was made from: its own transform and its
+    /// parent's world, by the frame that parent's world last changed.
+    struct Pose {
+        const SceneObject* object = nullptr;
+        const SceneObject* parent = nullptr;
+        std::uint64_t parentChanged = 0;
+        std::uint64_t changed = 0;  // the frame `world` was last made
+        Vec3 position{0.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+        Vec3 scale{1.f};
+        Mat4 world{1.f};
+        /// Whether `world` still holds for `o` under a parent changed at `parentChanged`.
+        bool holds(const SceneObject& o, std::uint64_t parentChangedNow) const;
+        void update(const SceneObject& o, std::uint64_t parentChangedNow, const Mat4& parentWorld,
+                    std::uint64_t frame);
+    };
     struct Slot {
         const void* renderer = nullptr;
         const Mesh* mesh = nullptr;
@@ -126,6 +142,11 @@ private:
         bool hasCoarse = false;
         BatchKey coarseKey;
         std::size_t coarseBatch = 0;
+        // The object's world matrix and bounding sphere, kept while its own transform and
+        // its parent's world stay.
+        Pose pose;
+        Vec3 worldCentre{0.f};
+        float worldRadius = 0.f;
     };
     struct Transparent {
         BatchKey key;
@@ -151,10 +172,9 @@ private:
     /// An ancestor's world matrix and whether it is active in the hierarchy, made once a
     /// frame per ancestor.
     struct ParentWorld {
-        const SceneObject* object = nullptr;
         std::uint64_t frame = 0;
         bool active = false;
-        Mat4 world{1.f};
+        Pose pose;
     };
 
     void addSprite(const SpriteRenderer& sprite, const Mat4& world, unsigned texture);
@@ -162,7 +182,7 @@ private:
     Mat4 cachedWorld(const SceneObject& object);
     const ParentWorld& parentWorld(const SceneObject& parent);
     void fillSlot(Slot& slot, const MeshRenderer& renderer);
-    void addRenderer(const MeshRenderer& renderer, const Mat4& world, Slot& slot);
+    void addRenderer(const MeshRenderer& renderer, Slot& slot);
     bool inView(const Vec3& centre, float radius) const;
     bool inShadowSquare(const Vec3& centre, float radius) const;
     void placeShadowMap();
