@@ -194,6 +194,39 @@ def line_gap(x, z, points):
 LINE_CLEARANCE = 9.0
 
 
+TRACK_WIDTH = 5.0
+TRACK_PIECE = 4.0  # metres of track a flat piece covers; shorter pieces hug the ground better
+
+
+def track(points, h):
+    """A dirt track along the drive line, drawn only: flat pieces laid on the ground, each
+    tilted to the slope under it, so a player sees the way from one objective to the next."""
+    pieces = []
+    for (x0, z0), (x1, z1) in zip(points, points[1:]):
+        run = math.dist((x0, z0), (x1, z1))
+        steps = max(1, int(math.ceil(run / TRACK_PIECE)))
+        dx, dz = (x1 - x0) / run, (z1 - z0) / run
+        rx, rz = dz, -dx  # the track's right-hand side
+        for i in range(steps):
+            a, b = i / steps, (i + 1) / steps
+            xa, za = x0 + (x1 - x0) * a, z0 + (z1 - z0) * a
+            xb, zb = x0 + (x1 - x0) * b, z0 + (z1 - z0) * b
+            xm, zm = (xa + xb) / 2, (za + zb) / 2
+            half = TRACK_WIDTH / 2
+            rise = h(xb, zb) - h(xa, za)
+            tilt = h(xm + rx * half, zm + rz * half) - h(xm - rx * half, zm - rz * half)
+            length = run / steps
+            y = max(h(xa, za), h(xb, zb), h(xm, zm)) + 0.12
+            pieces.append({
+                "name": "Piece%d" % len(pieces), "position": [round(xm, 3), round(y, 3), round(zm, 3)],
+                "rotation": [round(-math.degrees(math.atan2(rise, length)), 2),
+                             round(math.degrees(math.atan2(dx, dz)), 2),
+                             round(math.degrees(math.atan2(tilt, TRACK_WIDTH)), 2)],
+                "scale": [TRACK_WIDTH, 1, round(length + 0.6, 3)],
+                "components": [{"type": "MeshRenderer", "mesh": "plane", "color": [0.5, 0.42, 0.3]}]})
+    return {"name": "Track", "children": pieces}
+
+
 def level(k):
     rng = random.Random(1000 + k)
     shape = SHAPES[(k - 1) % len(SHAPES)]
@@ -314,6 +347,7 @@ def level(k):
     # A valet level has no stops on the way: the car heads straight for the bay.
     drive = [(0.0, start_z)] + (line[-1:] if mode == "valet" else line)
     check_drive_line(h, drive, k)
+    objs.append(track(drive, h))
     if obstacles:
         for i in range(2 + k // 4):
             for _ in range(100):
@@ -495,6 +529,8 @@ def write_table(table):
         "named \"Terrain\" too, so only crates, houses, parked and enemy cars count as crashes.",
         "The drive line between objectives climbs at most %d degrees, and crates and enemy cars" % MAX_SLOPE_DEG,
         "stand at least %d m from it (on a valet level, from the straight run to the bay)." % LINE_CLEARANCE,
+        "A dirt track (\"Track\", drawn only, no collider) follows the drive line, so a player",
+        "sees the way from the start to each objective.",
         "",
         "| Level | Terrain | Mission | Objectives | Countdown | Rings | Obstacles | Water | Sink | Enemies |",
         "|---|---|---|---|---|---|---|---|---|---|",

@@ -212,17 +212,6 @@ void Window::pumpEvents(Engine& engine) {
     }
     applyScreenSize(engine, drawableSize());
 
-    // Driving axes from WASD and, unless a view takes them, the arrows; opposite keys cancel.
-    const bool arrows = input.arrowKeysDrive();
-    auto down = [&](int arrow, int letter) {
-        return keysDown_.count(letter) || (arrows && keysDown_.count(arrow));
-    };
-    float horizontal = (down(key::Right, 'd') ? 1.f : 0.f) - (down(key::Left, 'a') ? 1.f : 0.f);
-    float vertical = (down(key::Up, 'w') ? 1.f : 0.f) - (down(key::Down, 's') ? 1.f : 0.f);
-    if (horizontal != keyHorizontal_) input.setAxis("Horizontal", horizontal);
-    if (vertical != keyVertical_) input.setAxis("Vertical", vertical);
-    keyHorizontal_ = horizontal;
-    keyVertical_ = vertical;
     input.setAxis("Mouse X", mouseDelta_.x * kMouseAxisPerPixel);
     input.setAxis("Mouse Y", mouseDelta_.y * kMouseAxisPerPixel);
     input.setAxis("Mouse ScrollWheel", wheel_);

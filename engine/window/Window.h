@@ -78,9 +78,6 @@ private:
     std::optional<Vec2> released_;
     // Keys down as the events tell it, for the driving axes of the next frame.
     std::set<int> keysDown_;
-    // The driving axes as the keys last set them: written only when the keys change, so
-    // a script's autopilot that sets the same axes is not overwritten every frame.
-    float keyHorizontal_ = 0.f, keyVertical_ = 0.f;
     bool ownsVideo_ = false;
 };
 
