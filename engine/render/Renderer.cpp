@@ -110,15 +110,17 @@ const Renderer::ParentWorld& Renderer::parentWorld(const SceneObject& parent) {
     bool active = parent.activeSelf();
     std::uint64_t upChanged = 0;
     // The grandparent's entry may share this one's place: read it before writing.
-    Mat4 upWorld{1.f};
-    if (grandparent) {
+    if (!grandparent) {
+        if (!entry.pose.holds(parent, 0)) entry.pose.update(parent, 0, Mat4(1.f), collectCount_);
+    } else {
         const ParentWorld& up = parentWorld(*grandparent);
         active = active && up.active;
         upChanged = up.pose.changed;
-        if (!entry.pose.holds(parent, upChanged)) upWorld = up.pose.world;
+        if (!entry.pose.holds(parent, upChanged)) {
+            const Mat4 upWorld = up.pose.world;
+            entry.pose.update(parent, upChanged, upWorld, collectCount_);
+        }
     }
-    if (!entry.pose.holds(parent, upChanged))
-        entry.pose.update(parent, upChanged, upWorld, collectCount_);
     entry.frame = collectCount_;
     entry.active = active;
     return entry;
@@ -329,11 +331,22 @@ void Renderer::collect(Engine& engine, float aspect) {
     const auto& renderers = DrawList<MeshRenderer>::items();
     slots_.resize(renderers.size());
     Mat4 world;
+    // Siblings come in runs: the last parent's entry serves while it still holds that parent.
+    const SceneObject* lastParent = nullptr;
+    const ParentWorld* lastUp = nullptr;
     for (std::size_t i = 0; i < renderers.size(); ++i) {
         const MeshRenderer* r = renderers[i];
         const SceneObject& o = *r->object();
         if (!r->mesh || !o.activeSelf() || !sceneOpen(o.scene())) continue;
-        const ParentWorld* up = o.parent() ? &parentWorld(*o.parent()) : nullptr;
+        const SceneObject* parent = o.parent();
+        const ParentWorld* up = nullptr;
+        if (parent) {
+            if (parent != lastParent || lastUp->pose.object != parent) {
+                lastParent = parent;
+                lastUp = &parentWorld(*parent);
+            }
+            up = lastUp;
+        }
         if (up && !up->active) continue;
         ++stats_.gathered;
         Slot& slot = slots_[i];
@@ -466,11 +479,11 @@ void Renderer::addRenderer(const MeshRenderer& r, Slot& slot) {
     const bool casts =
         view_.shadows && slot.casts && r.castShadows && inShadowSquare(centre, radius);
     if (!seen && !casts) return;
-    Instance instance{world, slot.color};
     if (slot.transparent) {
         if (!seen) return;
         ++stats_.objects;
-        transparent_.push_back({slot.key, r.mesh, slot.key.queue, std::sqrt(distance2), instance});
+        transparent_.push_back(
+            {slot.key, r.mesh, slot.key.queue, std::sqrt(distance2), {world, slot.color}});
         return;
     }
     // Under a fiftieth of the half screen's height across, the coarse copy looks the same.
@@ -493,11 +506,11 @@ void Renderer::addRenderer(const MeshRenderer& r, Slot& slot) {
     Batch& batch = batches_[index];
     if (seen) {
         ++stats_.objects;
-        batch.instances.push_back(instance);
+        batch.instances.push_back({world, slot.color});
     }
     if (casts) {
         ++stats_.shadowCasters;
-        batch.casters.push_back(instance);
+        batch.casters.push_back({world, slot.color});
     }
 }
 
