@@ -9,6 +9,10 @@ changing the table below.
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from make_levels import FLOOR, height, terrain, track  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "missions")
 DOC = os.path.join(os.path.dirname(__file__), "..", "docs", "MISSIONS.md")
@@ -79,6 +83,50 @@ def destinations(spawn, pts):
             "components": [{"type": "BoxCollider", "size": [8, 4, 8], "trigger": True},
                            script],
             "children": [marker("cylinder", [8, 0.2, 8], [1.0, 0.8, 0.0, 0.6])]})
+
+
+# The land missions' ground: a height field whose floor (|x| < FLOOR) stays flat at the old
+# plane's height, so every course point keeps its footing, with banks rising beyond it.
+GROUND_Y = -1.0
+LAND_SHAPES = ["town", "ramps"]
+LAND_COLOUR = [0.36, 0.5, 0.27]
+LAND_COLS, LAND_CELL = 41, 8.0
+
+
+def drive_line(objects):
+    """The course's points in the order a player reaches them, from the start."""
+    named = {o["name"]: o for o in objects}
+    line = [named["PlayerStart"]["position"]]
+    for group in ("Gates", "Rings"):
+        line += [c["position"] for c in named.get(group, {}).get("children", [])]
+    if "PickupZone" in named:
+        line.append(named["PickupZone"]["position"])
+    line += [c["position"] for c in named["PlayerControl"]["children"]]
+    for last in ("DropOffZone", "FinishZone", "ParkingBay"):
+        if last in named:
+            line.append(named[last]["position"])
+    return [(p[0], p[2]) for p in line]
+
+
+def land(doc, m):
+    """Swaps a land mission's flat plane for terrain and draws a track along its course."""
+    objects = doc["objects"]
+    at = next((i for i, o in enumerate(objects) if o["name"] == "Terrain"), None)
+    if at is None or doc["mission"]["kind"] in ("jetski", "boat"):
+        return
+    line = drive_line(objects)
+    shape, amp, seed = LAND_SHAPES[m % len(LAND_SHAPES)], 1.0 + 0.2 * (m % 5), m * 1.3
+    if any(abs(x) >= FLOOR for x, _ in line):
+        raise SystemExit("mission %d: a course point lies off the flat floor" % m)
+    ground = terrain(shape, amp, seed, LAND_COLS, LAND_CELL)
+    size = (LAND_COLS - 1) * LAND_CELL
+    # Centred along the course; the floor's height does not depend on z.
+    mid = (min(z for _, z in line) + max(z for _, z in line)) / 2
+    ground["position"] = [-size / 2, GROUND_Y, round(mid - size / 2, 3)]
+    ground["components"][1]["color"] = LAND_COLOUR
+    objects[at] = ground
+    h = lambda x, z: GROUND_Y + height(shape, amp, seed, x, z)
+    objects.insert(at + 1, track(line, h))
 
 
 def mission(m):
@@ -200,6 +248,7 @@ def main():
     rows = []
     for m in range(COUNT):
         doc = mission(m)
+        land(doc, m)
         with open(os.path.join(OUT, "mission%02d.json" % m), "w") as f:
             json.dump(doc, f, indent=1)
             f.write("\n")

@@ -112,7 +112,7 @@ Vec2 Window::toScreen(float x, float y) const {
 void Window::pumpEvents(Engine& engine) {
     if (!window_) return;
     Input& input = engine.input();
-    PointerInput& pointer = engine.pointer();
+    using Kind = WindowPointerEvent::Kind;
     std::set<int> downNow;
     released_.reset();
     SDL_Event e;
@@ -165,7 +165,7 @@ void Window::pumpEvents(Engine& engine) {
                 if (e.motion.state & SDL_BUTTON_LMASK) {
                     Vec2 p =
                         toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                    pointer.move(0, p);
+                    sendPointer(engine, Kind::Move, 0, p);
                     held_ = p;
                 }
                 break;
@@ -175,10 +175,10 @@ void Window::pumpEvents(Engine& engine) {
                     break;
                 Vec2 p = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 if (e.type == SDL_MOUSEBUTTONDOWN) {
-                    pointer.down(0, p);
+                    sendPointer(engine, Kind::Down, 0, p);
                     held_ = p;
                 } else {
-                    pointer.up(0, p);
+                    sendPointer(engine, Kind::Up, 0, p);
                     held_.reset();
                     released_ = p;
                 }
@@ -194,13 +194,13 @@ void Window::pumpEvents(Engine& engine) {
                 Vec2 p{e.tfinger.x * size.x, (1.f - e.tfinger.y) * size.y};
                 int id = pointerIdOf(e.tfinger.fingerId);
                 if (e.type == SDL_FINGERDOWN) {
-                    pointer.down(id, p);
+                    sendPointer(engine, Kind::Down, id, p);
                     held_ = p;
                 } else if (e.type == SDL_FINGERMOTION) {
-                    pointer.move(id, p);
+                    sendPointer(engine, Kind::Move, id, p);
                     held_ = p;
                 } else {
-                    pointer.up(id, p);
+                    sendPointer(engine, Kind::Up, id, p);
                     held_.reset();
                     released_ = p;
                 }
@@ -217,6 +217,28 @@ void Window::pumpEvents(Engine& engine) {
     input.setAxis("Mouse ScrollWheel", wheel_);
     mouseDelta_ = Vec2(0.f);
     wheel_ = 0.f;
+}
+
+void Window::sendPointer(Engine& engine, WindowPointerEvent::Kind kind, int pointerId,
+                         Vec2 position) {
+    const WindowPointerEvent event{kind, pointerId, position};
+    if (pointerTap_) pointerTap_(event);
+    deliverPointer(engine, event);
+}
+
+void Window::deliverPointer(Engine& engine, const WindowPointerEvent& event) {
+    PointerInput& pointer = engine.pointer();
+    switch (event.kind) {
+        case WindowPointerEvent::Kind::Down:
+            pointer.down(event.pointerId, event.position);
+            break;
+        case WindowPointerEvent::Kind::Move:
+            pointer.move(event.pointerId, event.position);
+            break;
+        case WindowPointerEvent::Kind::Up:
+            pointer.up(event.pointerId, event.position);
+            break;
+    }
 }
 
 void Window::present() {

@@ -32,12 +32,6 @@
 
 using SceneUi::Bind;
 
-namespace {
-
-constexpr int kCarCount = 5;
-
-}  // namespace
-
 void BuildMainMenuScene(engine::Scene& scene) {
     SceneUi::MainCamera(scene, {0.f, 1.5f, -6.f});
     // The first scene of a run holds the ad service; a copy made on a later visit removes
@@ -50,7 +44,8 @@ void BuildMainMenuScene(engine::Scene& scene) {
     auto* audio = menuObject->addComponent<engine::AudioSource>();
     audio->playOnEnable = false;
     auto* menu = menuObject->addComponent<MainMenuManager>();
-    for (int n = 1; n <= kCarCount; ++n) {
+    const int carCount = static_cast<int>(VehicleTemplates::Shipped().Garage().size());
+    for (int n = 1; n <= carCount; ++n) {
         engine::SceneObject* car = garage->createChild("Car" + std::to_string(n));
         car->setEulerAngles({0.f, 35.f, 0.f});
         BuildGarageDisplayModel(*car, n);

@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
@@ -20,6 +21,8 @@
 #include "game/scenes/MissionScene.h"
 #include "game/scenes/MissionUi.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/SliderFill.h"
+#include "game/scenes/UiLayout.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "game/state/SceneNames.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -35,8 +38,13 @@ engine::SceneObject* CanvasOf(engine::Scene& scene) {
 void AddProgressBar(engine::SceneObject* parent) {
     engine::SceneObject* bar = parent->createChild("ProgressBar");
     bar->addComponent<engine::UiRect>()->sizeDelta = {600.f, 24.f};
-    bar->addComponent<engine::Slider>()->maxValue = 100.f;
+    auto* slider = bar->addComponent<engine::Slider>();
+    slider->maxValue = 100.f;
     bar->addComponent<ProgressBar>();
+    engine::SceneObject* fill = bar->createChild("Fill");
+    fill->addComponent<engine::UiRect>();
+    MissionUi::Decoration(fill, 0.f);
+    fill->addComponent<SliderFill>()->slider = slider;
 }
 
 template <typename Label>
@@ -59,6 +67,7 @@ void BuildSplashScene(engine::Scene& scene) {
     engine::SceneObject* tap = canvas->createChild("TapToContinue");
     auto* target = tap->addComponent<TaptoContinue>();
     SceneUi::Button(tap, "Button", SceneUi::Bind(target, &TaptoContinue::LoadMenu));
+    UiLayout::Apply(canvas, "Splash");
 }
 
 void BuildMissionLoadScreen(engine::Scene& scene) {
@@ -69,14 +78,18 @@ void BuildMissionLoadScreen(engine::Scene& scene) {
     AddPercentage<LoadingPercentage>(panel, "MenuPercentage");
     AddPercentage<LoadingPercentage1>(panel, "TapPercentage");
     AddPercentage<LoadingPercentage2>(panel, "LevelPercentage");
+    UiLayout::Apply(CanvasOf(scene), "MissionLoadScreen");
 }
 
 void BuildPressToContinueScene(engine::Scene& scene) {
     SceneUi::MainCamera(scene);
     engine::SceneObject* canvas = SceneUi::Canvas(scene);
+    // First below the canvas, so it is drawn behind the bar and the prompt.
+    canvas->createChild("Backdrop")->addComponent<engine::UiRect>();
     AddProgressBar(canvas);
     engine::Text* prompt = SceneUi::Label(canvas, "Prompt", "Press any key to continue");
     prompt->object()->addComponent<PressAnyKeyToContinue>();
+    UiLayout::Apply(canvas, "PressToContinue");
 }
 
 void BuildBigScene(engine::Scene& scene) {
@@ -85,6 +98,12 @@ void BuildBigScene(engine::Scene& scene) {
     terrain->setTag("Terrain");
     terrain->setPosition({0.f, -1.5f, 0.f});
     terrain->addComponent<engine::BoxCollider>(engine::Vec3(8000.f, 1.f, 8000.f));
+    engine::SceneObject* ground = terrain->createChild("Ground");
+    ground->setLocalPosition({0.f, 0.5f, 0.f});
+    ground->setLocalScale({8000.f, 1.f, 8000.f});
+    auto* groundLook = ground->addComponent<engine::MeshRenderer>();
+    groundLook->mesh = engine::meshes::plane();
+    groundLook->material = engine::makeMaterial("big-scene-ground", {0.35f, 0.5f, 0.28f, 1.f});
     engine::SceneObject* start = scene.createObject("PlayerStart");
     start->setPosition({0.f, 0.5f, 0.f});
     auto* spawn = scene.createObject("PlayerControl")->addComponent<PlayerControl>();
@@ -97,6 +116,7 @@ void BuildBigScene(engine::Scene& scene) {
     SceneUi::Button(
         canvas, "MainMenuButton",
         SceneUi::Bind(manager, &gamplaymanager::Mainmenu, static_cast<Menu1*>(nullptr)));
+    UiLayout::Apply(canvas, "BigScene");
 }
 
 std::filesystem::path MissionPreferencesPath() {

@@ -12,7 +12,9 @@
 #include "game/frontend/ModelSpecs.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/MissionUi.h"
+#include "game/scenes/QualityMark.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/UiLayout.h"
 #include "game/scenes/VehicleTemplates.h"
 #include "game/state/SceneNames.h"
 
@@ -60,19 +62,25 @@ void BuildMissionMenuScene(engine::Scene& scene) {
     SceneUi::Button(m, "BigSceneButton", Bind(example, &Example::Loadlevel));
     SceneUi::Button(m, "BigSceneKeyButton", Bind(example, &Example::Loadlevel2));
 
-    // The model row: the mission family's vehicles, one shown at a time.
+    // The model row: the mission family's vehicles, one shown at a time on a showroom floor,
+    // right of the menu column.
     engine::SceneObject* row = scene.createObject("Model");
+    row->setPosition({1.8f, 0.f, 3.f});
     std::vector<engine::ObjectTemplate> vehicles = GarageVehicleTemplates();
     for (std::size_t i = 0; i < vehicles.size(); ++i) {
         engine::SceneObject* model = row->createChild(vehicles[i].name);
         model->addComponent<ModelSpecs>()->Worth =
             i < std::size(kWorth) ? kWorth[i] : kWorth[std::size(kWorth) - 1];
-        auto* look = model->addComponent<engine::MeshRenderer>();
-        look->mesh = engine::meshes::box();
-        look->material = engine::makeMaterial(vehicles[i].name);
+        model->setEulerAngles({0.f, 35.f, 0.f});
+        BuildGarageDisplayModel(*model, static_cast<int>(i) + 1);
         model->setActive(i == 0);
         menu->Models.emplace_back(model);
     }
+    engine::SceneObject* floor = scene.createObject("Floor");
+    floor->setLocalScale({40.f, 1.f, 40.f});
+    auto* floorLook = floor->addComponent<engine::MeshRenderer>();
+    floorLook->mesh = engine::meshes::plane();
+    floorLook->material = engine::makeMaterial("showroom-floor", {0.32f, 0.34f, 0.38f, 1.f});
     engine::SceneObject* mp = models->object();
     SceneUi::Button(mp, "PrevButton", Bind(menu, &MenuManger::Prev_Model));
     SceneUi::Button(mp, "NextButton", Bind(menu, &MenuManger::Next_Model));
@@ -113,9 +121,17 @@ void BuildMissionMenuScene(engine::Scene& scene) {
     SceneUi::Button(soundOn, "MuteButton", Bind(menu, &MenuManger::SoundOn));
     engine::SceneObject* soundOff = Part(s, "SoundOff");
     SceneUi::Button(soundOff, "UnmuteButton", Bind(menu, &MenuManger::SoundOff));
-    SceneUi::Button(s, "HighButton", Bind(menu, &MenuManger::High_Quality));
-    SceneUi::Button(s, "MediumButton", Bind(menu, &MenuManger::Med_Quality));
-    SceneUi::Button(s, "LowButton", Bind(menu, &MenuManger::Low_Quality));
+    // Each quality button's mark shows while its level is on; quality[k] sets level 2 - k.
+    engine::Button* quality[] = {
+        SceneUi::Button(s, "HighButton", Bind(menu, &MenuManger::High_Quality)),
+        SceneUi::Button(s, "MediumButton", Bind(menu, &MenuManger::Med_Quality)),
+        SceneUi::Button(s, "LowButton", Bind(menu, &MenuManger::Low_Quality))};
+    for (int level = 0; level < 3; ++level) {
+        engine::SceneObject* mark = quality[2 - level]->object()->createChild("Mark");
+        mark->addComponent<engine::UiRect>();
+        MissionUi::Decoration(mark);
+        mark->addComponent<QualityMark>()->level = level;
+    }
     SceneUi::Button(s, "BackButton", Bind(menu, &MenuManger::ShowMenu, main));
 
     SceneUi::Label(loading->object(), "LoadingText", "Loading...");
@@ -133,4 +149,5 @@ void BuildMissionMenuScene(engine::Scene& scene) {
     menu->levelSelectionMenu = missions;
     menu->WorthText = worth;
     menu->mainMenuScreen = screen;
+    UiLayout::Apply(canvas, "MissionMenu");
 }

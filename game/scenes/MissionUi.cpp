@@ -16,17 +16,18 @@ Menu1* Panel(engine::SceneObject* parent, const std::string& name, float animati
     rect->anchorMax = {1.f, 1.f};
     rect->sizeDelta = {0.f, 0.f};
     auto* anim = o->addComponent<engine::Animator>();
-    anim->addState("Closed", 0.f);
+    // "Hidden" is the rest state the renderer leaves off screen.
+    anim->addState("Hidden", 0.f);
     anim->addState("Opening", animationSeconds);
     anim->addState("Open", 0.f);
     anim->addState("Closing", animationSeconds);
     const engine::Animator::Condition opened{"isOpen", Compare::IsTrue};
     const engine::Animator::Condition closed{"isOpen", Compare::IsFalse};
-    anim->addTransition({"Closed", "Opening", {opened}});
+    anim->addTransition({"Hidden", "Opening", {opened}});
     anim->addTransition({"Opening", "Open", {opened}, 0.f, true});
     anim->addTransition({"Opening", "Closing", {closed}});
     anim->addTransition({"Open", "Closing", {closed}});
-    anim->addTransition({"Closing", "Closed", {closed}, 0.f, true});
+    anim->addTransition({"Closing", "Hidden", {closed}, 0.f, true});
     anim->addTransition({"Closing", "Opening", {opened}});
     anim->setBool("isOpen", open);
     if (open) anim->play("Open");

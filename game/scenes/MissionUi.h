@@ -9,8 +9,8 @@
 /// UI builders of the mission-menu family's scenes.
 namespace MissionUi {
 /// A `Menu1` panel whose animator opens through "Opening" and closes through "Closing",
-/// each lasting `animationSeconds`, and rests in "Open" or "Closed". A panel opened while
-/// the game is frozen should animate in no time (0), or it would never take input.
+/// each lasting `animationSeconds`, and rests in "Open" or "Hidden" (not drawn). A panel opened
+/// while the game is frozen should animate in no time (0), or it would never take input.
 Menu1* Panel(engine::SceneObject* parent, const std::string& name, float animationSeconds,
              bool open = false);
 /// An image that only shows (a lock, a fill, an icon): presses go through it.

@@ -7,6 +7,7 @@
 #include "game/scenes/GameServices.h"
 #include "game/scenes/GarageBuild.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/UiLayout.h"
 #include "game/state/SceneNames.h"
 
 using SceneUi::Bind;
@@ -40,6 +41,7 @@ void BuildSimpleMenuScene(engine::Scene& scene) {
     menu->loadingPanel = loadingPanel;
     menu->levelT = caption;
     menu->click = engine::makeClip("click", 0.1f);
+    UiLayout::Apply(canvas, "SimpleMenu");
 }
 
 std::vector<engine::SceneDefinition> SimpleBuild() {

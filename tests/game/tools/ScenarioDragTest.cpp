@@ -103,13 +103,14 @@ TEST_F(ScenarioDrag, TheStickFollowsADragThatStartsOnItAndCentresOnRelease) {
         {"drag 150 150 to 900 150", {1.f, 0.f}, {1.f, 0.f}},
         // Starting off the stick, or on the stop button, the stick takes none of it.
         {"drag 900 100 to 260 150", {0.f, 0.f}, {0.f, 0.f}, false},
-        {"drag 640 360 to 260 150", {0.f, 0.f}, {0.f, 0.f}, false},
+        {"drag 1170 165 to 260 150", {0.f, 0.f}, {0.f, 0.f}, false},
     };
     // The throttle on, so that a stop clicked by mistake would show.
     ASSERT_EQ(Run("click Canvas/InPlayPanel/ForwardButton"), std::nullopt);
-    engine::SceneObject* centre = eng.pointer().receiverAt({640.f, 360.f});
-    ASSERT_NE(centre, nullptr);
-    ASSERT_EQ(centre->name(), "StopButton");
+    // The stop button's place in the water controls' layout, bottom right.
+    engine::SceneObject* stop = eng.pointer().receiverAt({1170.f, 165.f});
+    ASSERT_NE(stop, nullptr);
+    ASSERT_EQ(stop->name(), "StopButton");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drag);
         probe->seen.clear();
