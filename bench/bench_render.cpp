@@ -7,7 +7,9 @@
 // named) and only gathers its draw lists inside measured(), for
 //   valgrind --tool=callgrind --toggle-collect='*measured*' bench_render --callgrind=submit 100
 //   Level23
-// Instructions per drawn object = collected total / (frames * objects); it prints objects.
+// Instructions per drawn object = collected total / (frames * objects); it prints objects
+// and, after one drawn frame, the draw calls. `--callgrind=mountains [frames]` measures the
+// heaviest scene, the free-roam map "Mountains".
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -130,6 +132,25 @@ void BM_FrameHeaviestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameHeaviestLevel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// The shipped scene with the most drawn objects: 1,024 terrain tiles (one of three copies
+// each), walkers and a crowd.
+void BM_FrameMountains(benchmark::State& state) {
+    Context& c = context();
+    if (!c.ok) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    c.eng.scenes().openNow(SceneNames::Mountains);
+    c.eng.runFrames(30);
+    drawOnce(c);
+    for (auto _ : state) drawOnce(c);
+    state.SetLabel(SceneNames::Mountains);
+    state.counters["objects"] = c.renderer->stats().objects;
+    state.counters["drawCalls"] = c.renderer->stats().sceneDrawCalls;
+    state.counters["shadowCalls"] = c.renderer->stats().shadowDrawCalls;
+}
+BENCHMARK(BM_FrameMountains)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 void BM_Frame2000Boxes(benchmark::State& state) {
     Context& c = context();
     if (!c.ok) {
@@ -150,11 +171,12 @@ BENCHMARK(BM_Frame2000Boxes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 
 int callgrind(std::string_view which, int frames, const char* level) {
     Context& c = context();
-    if (!c.ok || which != "submit") {
+    if (!c.ok || (which != "submit" && which != "mountains")) {
         std::fprintf(stderr, "bench_render: %s\n",
-                     c.ok ? "the only case is submit" : "no GL context");
+                     c.ok ? "the cases are submit and mountains" : "no GL context");
         return 2;
     }
+    if (which == "mountains") level = SceneNames::Mountains;
     // Searching every level under valgrind takes long: a named level skips the search.
     std::string name = level ? std::string(level) : openHeaviestLevel(c);
     if (level) {
@@ -166,7 +188,13 @@ int callgrind(std::string_view which, int frames, const char* level) {
     measured([&] {
         for (int i = 0; i < frames; ++i) c.renderer->collect(c.eng, aspect);
     });
-    std::printf("%s: %d objects, %d frames\n", name.c_str(), c.renderer->stats().objects, frames);
+    const int objects = c.renderer->stats().objects;
+    const int gathered = c.renderer->stats().gathered;
+    drawOnce(c);
+    std::printf("%s: %d objects drawn of %d gathered, %d frames, %d draw calls, %d shadow draw "
+                "calls\n",
+                name.c_str(), objects, gathered, frames, c.renderer->stats().sceneDrawCalls,
+                c.renderer->stats().shadowDrawCalls);
     return 0;
 }
 

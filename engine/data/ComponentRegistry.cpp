@@ -16,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
@@ -389,7 +390,38 @@ void registerEngineComponents(ComponentRegistry& r) {
         .field("raycastTarget", &Image::raycastTarget);
     r.add<Mask>("Mask");
     r.add<Canvas>("Canvas").field("screenSize", &Canvas::screenSize);
-    r.add<Text>("Text").field("text", &Text::text);
+    r.add<CanvasScaler>("CanvasScaler")
+        .field("referenceResolution", &CanvasScaler::referenceResolution)
+        .property("screenMatchMode", FieldType::String,
+                  [](CanvasScaler& c, const FieldValue& v) -> std::string {
+                      using Mode = CanvasScaler::ScreenMatchMode;
+                      if (v.text == "MatchWidthOrHeight")
+                          c.screenMatchMode = Mode::MatchWidthOrHeight;
+                      else if (v.text == "Shrink")
+                          c.screenMatchMode = Mode::Shrink;
+                      else if (v.text == "Expand")
+                          c.screenMatchMode = Mode::Expand;
+                      else
+                          return "unknown screen match mode '" + v.text + "'";
+                      return kOk;
+                  })
+        .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, 0.0, 1.0);
+    r.add<Text>("Text")
+        .field("text", &Text::text)
+        .property("horizontalAlign", FieldType::String,
+                  [](Text& t, const FieldValue& v) -> std::string {
+                      auto a = Text::parseHorizontal(v.text);
+                      if (!a) return "unknown alignment '" + v.text + "'";
+                      t.horizontalAlign = *a;
+                      return kOk;
+                  })
+        .property("verticalAlign", FieldType::String,
+                  [](Text& t, const FieldValue& v) -> std::string {
+                      auto a = Text::parseVertical(v.text);
+                      if (!a) return "unknown alignment '" + v.text + "'";
+                      t.verticalAlign = *a;
+                      return kOk;
+                  });
     r.add<Camera>("Camera")
         .field("fieldOfView", &Camera::fieldOfView, 1.0, 179.0)
         .field("nearClip", &Camera::nearClip, 1e-4, 1e6)

@@ -87,32 +87,43 @@ MeshPtr box() {
     return mesh;
 }
 
+// Profiles of `steps` per half turn, `segments` around.
+static std::shared_ptr<Mesh> makeSphere(int steps, int segments) {
+    std::vector<Vec2> profile;
+    for (int i = 0; i <= steps; ++i) {
+        float a = -kPi / 2.f + kPi * static_cast<float>(i) / static_cast<float>(steps);
+        profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a)});
+    }
+    return lathe("sphere", profile, segments);
+}
+
+static std::shared_ptr<Mesh> makeCapsule(int steps, int segments) {
+    std::vector<Vec2> profile;
+    for (int i = 0; i <= steps; ++i) {
+        float a = -kPi / 2.f + (kPi / 2.f) * static_cast<float>(i) / static_cast<float>(steps);
+        profile.push_back({0.5f * std::cos(a), -0.5f + 0.5f * std::sin(a)});
+    }
+    for (int i = 0; i <= steps; ++i) {
+        float a = (kPi / 2.f) * static_cast<float>(i) / static_cast<float>(steps);
+        profile.push_back({0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    }
+    return lathe("capsule", profile, segments);
+}
+
 MeshPtr sphere() {
     static const MeshPtr mesh = [] {
-        std::vector<Vec2> profile;
-        const int steps = 12;
-        for (int i = 0; i <= steps; ++i) {
-            float a = -kPi / 2.f + kPi * static_cast<float>(i) / steps;
-            profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a)});
-        }
-        return lathe("sphere", profile, 24);
+        auto m = makeSphere(12, 24);
+        m->coarse = makeSphere(5, 8);
+        return m;
     }();
     return mesh;
 }
 
 MeshPtr capsule() {
     static const MeshPtr mesh = [] {
-        std::vector<Vec2> profile;
-        const int steps = 6;
-        for (int i = 0; i <= steps; ++i) {
-            float a = -kPi / 2.f + (kPi / 2.f) * static_cast<float>(i) / steps;
-            profile.push_back({0.5f * std::cos(a), -0.5f + 0.5f * std::sin(a)});
-        }
-        for (int i = 0; i <= steps; ++i) {
-            float a = (kPi / 2.f) * static_cast<float>(i) / steps;
-            profile.push_back({0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
-        }
-        return lathe("capsule", profile, 16);
+        auto m = makeCapsule(6, 16);
+        m->coarse = makeCapsule(2, 8);
+        return m;
     }();
     return mesh;
 }

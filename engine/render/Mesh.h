@@ -20,6 +20,9 @@ struct Mesh {
     std::vector<Vec2> uvs;
     std::vector<std::uint32_t> indices;
     Bounds bounds;
+    /// The same shape with fewer vertices, drawn instead where the object covers only a few
+    /// pixels; none for meshes that have no such copy.
+    std::shared_ptr<const Mesh> coarse;
 
     void computeBounds();
 };

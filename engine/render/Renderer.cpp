@@ -32,6 +32,9 @@ constexpr float kShortDrawDistance = 250.f;
 // Shadows cover a square this wide around the spot the camera looks at.
 constexpr float kShadowRadius = 60.f;
 constexpr int kTransparentQueue = 2500;
+// A mesh's coarse copy is drawn where the object's bounding radius is below this fraction
+// of the half screen height.
+constexpr float kCoarseBelow = 0.02f;
 constexpr int kSweepEveryFrames = 120;
 
 Color operator*(Color a, Color b) {
@@ -74,21 +77,53 @@ Mat4 Renderer::worldMatrix(const SceneObject& o) {
 Mat4 Renderer::cachedWorld(const SceneObject& o) {
     const SceneObject* parent = o.parent();
     if (!parent) return localMatrix(o);
-    return affineProduct(parentWorld(*parent), localMatrix(o));
+    return affineProduct(parentWorld(*parent).pose.world, localMatrix(o));
 }
 
-const Mat4& Renderer::parentWorld(const SceneObject& parent) {
-    // Renderers share their ancestors (a course, a gate, a vehicle): each ancestor's matrix
-    // is made once a frame.
-    // Entries stay between frames and carry the frame that made them, so no frame frees or
-    // allocates nodes; a reference, not the iterator, since the grandparents may rehash.
-    auto [it, added] = parentWorlds_.try_emplace(&parent);
-    ParentWorld& entry = it->second;
-    if (added || entry.frame != collectCount_) {
-        entry.world = cachedWorld(parent);
-        entry.frame = collectCount_;
+bool Renderer::Pose::holds(const SceneObject& o, std::uint64_t parentChangedNow) const {
+    return object == &o && parent == o.parent() && parentChanged == parentChangedNow &&
+           position == o.localPosition() && rotation == o.localRotation() &&
+           scale == o.localScale();
+}
+
+void Renderer::Pose::update(const SceneObject& o, std::uint64_t parentChangedNow,
+                            const Mat4& parentWorld, std::uint64_t frame) {
+    object = &o;
+    parent = o.parent();
+    parentChanged = parentChangedNow;
+    changed = frame;
+    position = o.localPosition();
+    rotation = o.localRotation();
+    scale = o.localScale();
+    world = parent ? affineProduct(parentWorld, localMatrix(o)) : localMatrix(o);
+}
+
+const Renderer::ParentWorld& Renderer::parentWorld(const SceneObject& parent) {
+    // Renderers share their ancestors (a course, a gate, a vehicle, a person): each
+    // ancestor's activity is found once a frame, and its matrix made again only when its
+    // transform or its own parent's changed. The table is indexed by address; a collision
+    // only makes a matrix again.
+    const auto address = reinterpret_cast<std::uintptr_t>(&parent);
+    ParentWorld& entry = parentWorlds_[((address >> 4) ^ (address >> 14)) & (kParentWorlds - 1)];
+    if (entry.pose.object == &parent && entry.frame == collectCount_) return entry;
+    const SceneObject* grandparent = parent.parent();
+    bool active = parent.activeSelf();
+    std::uint64_t upChanged = 0;
+    // The grandparent's entry may share this one's place: read it before writing.
+    if (!grandparent) {
+        if (!entry.pose.holds(parent, 0)) entry.pose.update(parent, 0, Mat4(1.f), collectCount_);
+    } else {
+        const ParentWorld& up = parentWorld(*grandparent);
+        active = active && up.active;
+        upChanged = up.pose.changed;
+        if (!entry.pose.holds(parent, upChanged)) {
+            const Mat4 upWorld = up.pose.world;
+            entry.pose.update(parent, upChanged, upWorld, collectCount_);
+        }
     }
-    return entry.world;
+    entry.frame = collectCount_;
+    entry.active = active;
+    return entry;
 }
 
 namespace {
@@ -128,6 +163,7 @@ Renderer::~Renderer() {
 bool Renderer::load(GlApi api) {
     unload();
     api_ = api;
+    ++textureEpoch_;
     auto build = [&](ShaderProgram& p, const ShaderSource& s) {
         return p.load(s.name, api, s.vertex, s.fragment);
     };
@@ -187,6 +223,7 @@ void Renderer::unload() {
     flat_.unload();
     ui_.unload();
     textures_.unloadAll();
+    ++textureEpoch_;
     if (!Window::contextCurrent()) {
         // The context went first and took every GL object with it.
         meshes_.clear();
@@ -217,7 +254,10 @@ void Renderer::unload() {
 
 void Renderer::collect(Engine& engine, float aspect) {
     engine_ = &engine;
-    for (Batch& b : batches_) b.instances.clear();
+    for (Batch& b : batches_) {
+        b.instances.clear();
+        b.casters.clear();
+    }
     transparent_.clear();
     stats_ = {};
 
@@ -243,30 +283,112 @@ void Renderer::collect(Engine& engine, float aspect) {
         view_.drawDistance = 1000.f;
     }
     view_.viewProj = view_.projection * view_.view;
+    viewAxes_ = glm::mat3_cast(view_.rotation);
+
+    // The view's planes, for spheres: rows of the clip matrix (x, y and z within w).
+    {
+        const Mat4 t = glm::transpose(view_.viewProj);
+        const Vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+        for (int i = 0; i < 6; ++i) {
+            const float length = glm::length(Vec3(planes[i]));
+            frustum_[i] = length > 0.f ? planes[i] / length : Vec4(0.f, 0.f, 0.f, 1.f);
+        }
+    }
+    placeShadowMap();
 
     // The enabled renderers of every engine, kept to this engine's open scenes.
     SceneManager& scenes = engine.scenes();
     openScenes_.clear();
     ++collectCount_;
-    // Objects come and go: let the table of their matrices start afresh now and then.
-    if (parentWorlds_.size() > 4096) parentWorlds_.clear();
     if (scenes.openScenes().empty()) openScenes_.push_back(&scenes.activeScene());
     for (auto& scene : scenes.openScenes()) openScenes_.push_back(scene.get());
     openScenes_.push_back(&scenes.persistentScene());
-    auto drawn = [&](const Component* c) {
-        const SceneObject* o = c->object();
-        return std::find(openScenes_.begin(), openScenes_.end(), o->scene()) != openScenes_.end() &&
-               o->activeInHierarchy();
+    // Renderers come in runs of one scene: remember the last answer.
+    const Scene* lastScene = nullptr;
+    bool lastSceneOpen = false;
+    auto sceneOpen = [&](const Scene* scene) {
+        if (scene != lastScene) {
+            lastScene = scene;
+            lastSceneOpen =
+                std::find(openScenes_.begin(), openScenes_.end(), scene) != openScenes_.end();
+        }
+        return lastSceneOpen;
+    };
+    // The object's world matrix when it is active in the hierarchy.
+    auto placed = [&](const SceneObject& o, Mat4& world) {
+        if (!o.activeSelf() || !sceneOpen(o.scene())) return false;
+        const SceneObject* parent = o.parent();
+        if (!parent) {
+            world = localMatrix(o);
+            return true;
+        }
+        const ParentWorld& up = parentWorld(*parent);
+        if (!up.active) return false;
+        world = affineProduct(up.pose.world, localMatrix(o));
+        return true;
     };
     const auto& renderers = DrawList<MeshRenderer>::items();
-    hints_.resize(renderers.size(), 0);
+    slots_.resize(renderers.size());
+    Mat4 world;
+    // Siblings come in runs: the last parent's entry serves while it still holds that parent.
+    const SceneObject* lastParent = nullptr;
+    const ParentWorld* lastUp = nullptr;
     for (std::size_t i = 0; i < renderers.size(); ++i) {
-        MeshRenderer* r = renderers[i];
-        if (r->mesh && drawn(r))
-            addRenderer(r->mesh, r->material, cachedWorld(*r->object()), Color::white(), hints_[i]);
+        const MeshRenderer* r = renderers[i];
+        const SceneObject& o = *r->object();
+        if (!r->mesh || !o.activeSelf() || !sceneOpen(o.scene())) continue;
+        const SceneObject* parent = o.parent();
+        const ParentWorld* up = nullptr;
+        if (parent) {
+            if (parent != lastParent || lastUp->pose.object != parent) {
+                lastParent = parent;
+                lastUp = &parentWorld(*parent);
+            }
+            up = lastUp;
+        }
+        if (up && !up->active) continue;
+        ++stats_.gathered;
+        Slot& slot = slots_[i];
+        bool refit = false;
+        if (slot.renderer != r || slot.mesh != r->mesh.get() ||
+            slot.material != r->material.get() || slot.textureEpoch != textureEpoch_) {
+            fillSlot(slot, *r);
+            refit = true;
+        }
+        if (slot.empty) continue;
+        const std::uint64_t upChanged = up ? up->pose.changed : 0;
+        if (!slot.pose.holds(o, upChanged)) {
+            slot.pose.update(o, upChanged, up ? up->pose.world : Mat4(1.f), collectCount_);
+            refit = true;
+        }
+        if (refit) {
+            const Mat4& w = slot.pose.world;
+            const float scale = std::sqrt(
+                std::max({glm::dot(Vec3(w[0]), Vec3(w[0])), glm::dot(Vec3(w[1]), Vec3(w[1])),
+                          glm::dot(Vec3(w[2]), Vec3(w[2]))}));
+            slot.worldCentre = Vec3(w * Vec4(slot.centre, 1.f));
+            slot.worldRadius = slot.radius * scale;
+        }
+        addRenderer(*r, slot);
     }
-    for (SpriteRenderer* s : DrawList<SpriteRenderer>::items())
-        if (drawn(s)) addSprite(*s);
+    const auto& sprites = DrawList<SpriteRenderer>::items();
+    spriteSlots_.resize(sprites.size());
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        const SpriteRenderer* sprite = sprites[i];
+        if (!placed(*sprite->object(), world)) continue;
+        ++stats_.gathered;
+        SpriteSlot& slot = spriteSlots_[i];
+        const Material* mat = sprite->material.get();
+        if (slot.renderer != sprite || slot.sprite != sprite->sprite.get() ||
+            slot.material != mat || slot.textureEpoch != textureEpoch_) {
+            slot = {sprite, sprite->sprite.get(), mat, textureEpoch_, 0u};
+            if (loaded_)
+                slot.texture = sprite->sprite ? textures_.sprite(sprite->sprite->name)
+                                              : (mat ? textures_.get(mat->texture) : 0u);
+        }
+        addSprite(*sprite, world, slot.texture);
+    }
 
     // Opaque batches in queue order; a new batch out of order sorts them once.
     if (!batchesSorted_) {
@@ -283,65 +405,113 @@ void Renderer::collect(Engine& engine, float aspect) {
                      });
 }
 
-void Renderer::addSprite(const SpriteRenderer& s) {
+void Renderer::addSprite(const SpriteRenderer& s, const Mat4& world, unsigned texture) {
     // A camera-facing quad at the object, sized by the sprite (100 pixels a unit).
-    const Mat4 world = cachedWorld(*s.object());
     Vec3 scale = Vec3(glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), 1.f);
     if (s.sprite && s.sprite->width > 0.f) scale.x *= s.sprite->width / 100.f;
     if (s.sprite && s.sprite->height > 0.f) scale.y *= s.sprite->height / 100.f;
-    Mat4 m = glm::translate(Mat4(1.f), Vec3(world[3])) * glm::mat4_cast(view_.rotation) *
-             glm::scale(Mat4(1.f), scale);
+    const Vec3 position(world[3]);
+    const float radius = std::max(scale.x, scale.y);
+    if (!inView(position, radius)) return;
+    Mat4 m;
+    m[0] = Vec4(viewAxes_[0] * scale.x, 0.f);
+    m[1] = Vec4(viewAxes_[1] * scale.y, 0.f);
+    m[2] = Vec4(viewAxes_[2], 0.f);
+    m[3] = Vec4(position, 1.f);
     // Read the material in place: copying it would copy its strings every frame.
     const Material* mat = s.material.get();
     const Color color = s.color * (mat ? mat->color : Color::white());
-    unsigned texture = 0;
-    if (loaded_)
-        texture =
-            s.sprite ? textures_.sprite(s.sprite->name) : (mat ? textures_.get(mat->texture) : 0u);
-    Transparent t;
+    Transparent& t = transparent_.emplace_back();
     t.key = {spriteQuad_.get(), texture, mat ? mat->shading : Shading::Unlit};
     t.mesh = spriteQuad_;
     t.queue = std::max(mat ? mat->renderQueue : 3000, kTransparentQueue);
-    t.distance = glm::length(Vec3(world[3]) - view_.position);
+    t.distance = glm::length(position - view_.position);
     t.instance = {m, Vec4(color.r, color.g, color.b, color.a)};
-    transparent_.push_back(std::move(t));
     ++stats_.objects;
 }
 
-void Renderer::addRenderer(const MeshPtr& mesh, const MaterialPtr& material, const Mat4& world,
-                           Color tint, std::size_t& hint) {
-    if (mesh->indices.empty()) return;
-    const Vec3 position(world[3]);
-    const float distance = glm::length(position - view_.position);
-    // Beyond the draw distance, allowing for the object's own size.
-    float radius = glm::length(mesh->bounds.extents()) *
-                   std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
-                             glm::length(Vec3(world[2]))});
-    if (distance - radius > view_.drawDistance) return;
-    ++stats_.objects;
+void Renderer::fillSlot(Slot& slot, const MeshRenderer& r) {
     static const Material kDefault;
-    const Material& m = material ? *material : kDefault;
-    Color c = m.color * tint;
-    BatchKey key{mesh.get(), loaded_ ? textures_.get(m.texture) : 0u, m.shading, m.renderQueue};
-    Instance instance{world, Vec4(c.r, c.g, c.b, c.a)};
-    if (m.renderQueue >= kTransparentQueue) {
-        transparent_.push_back({key, mesh, m.renderQueue, distance, instance});
+    const Material& m = r.material ? *r.material : kDefault;
+    const Mesh& mesh = *r.mesh;
+    slot.renderer = &r;
+    slot.mesh = &mesh;
+    slot.material = r.material.get();
+    slot.textureEpoch = textureEpoch_;
+    slot.key = {&mesh, loaded_ ? textures_.get(m.texture) : 0u, m.shading, m.renderQueue};
+    slot.color = Vec4(m.color.r, m.color.g, m.color.b, m.color.a);
+    slot.centre = mesh.bounds.center();
+    slot.radius = glm::length(mesh.bounds.extents());
+    slot.empty = mesh.indices.empty();
+    slot.transparent = m.renderQueue >= kTransparentQueue;
+    // Only the vehicles and props cast: the ground and flat or unlit surfaces do not.
+    slot.casts = !slot.transparent && m.shading == Shading::Lit && mesh.name != "plane";
+    slot.batch = batches_.size();
+    slot.hasCoarse = mesh.coarse && !mesh.coarse->indices.empty();
+    slot.coarseKey = slot.key;
+    slot.coarseKey.mesh = slot.hasCoarse ? mesh.coarse.get() : &mesh;
+    slot.coarseBatch = batches_.size();
+}
+
+bool Renderer::inView(const Vec3& centre, float radius) const {
+    for (const Vec4& p : frustum_)
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+}
+
+bool Renderer::inShadowSquare(const Vec3& centre, float radius) const {
+    // The shadow map's box in the light's clip space, grown by the object's size.
+    const Vec4 c = lightViewProj_ * Vec4(centre, 1.f);
+    const float grow = radius / kShadowRadius;
+    return std::abs(c.x) <= 1.f + grow && std::abs(c.y) <= 1.f + grow && c.z <= 1.f + grow;
+}
+
+void Renderer::addRenderer(const MeshRenderer& r, Slot& slot) {
+    const Mat4& world = slot.pose.world;
+    const Vec3& centre = slot.worldCentre;
+    const float radius = slot.worldRadius;
+    // Beyond the draw distance, allowing for the object's own size.
+    const Vec3 offset = centre - view_.position;
+    const float reach = view_.drawDistance + radius;
+    const float distance2 = glm::dot(offset, offset);
+    if (distance2 > reach * reach) return;
+    const bool seen = inView(centre, radius);
+    const bool casts =
+        view_.shadows && slot.casts && r.castShadows && inShadowSquare(centre, radius);
+    if (!seen && !casts) return;
+    if (slot.transparent) {
+        if (!seen) return;
+        ++stats_.objects;
+        transparent_.push_back(
+            {slot.key, r.mesh, slot.key.queue, std::sqrt(distance2), {world, slot.color}});
         return;
     }
+    // Under a fiftieth of the half screen's height across, the coarse copy looks the same.
+    const bool coarse =
+        slot.hasCoarse && radius * view_.projection[1][1] < kCoarseBelow * std::sqrt(distance2);
+    const BatchKey& key = coarse ? slot.coarseKey : slot.key;
+    std::size_t& index = coarse ? slot.coarseBatch : slot.batch;
     // The list keeps its order from frame to frame: last frame's batch is usually right.
-    if (hint < batches_.size() && batches_[hint].key == key) {
-        batches_[hint].instances.push_back(instance);
-        return;
+    if (index >= batches_.size() || !(batches_[index].key == key)) {
+        auto [it, added] = batchIndex_.try_emplace(key, batches_.size());
+        if (added) {
+            batches_.push_back({key, coarse ? r.mesh->coarse : r.mesh, {}, {}, 0, 0});
+            batchesSorted_ =
+                batchesSorted_ &&
+                (batches_.size() < 2 || batches_[batches_.size() - 2].key.queue <= key.queue);
+        }
+        // The batch holds its mesh, so no other mesh can take the key's address meanwhile.
+        index = it->second;
     }
-    auto [it, added] = batchIndex_.try_emplace(key, batches_.size());
-    if (added) {
-        batches_.push_back({key, mesh, {}, 0});
-        batchesSorted_ = batchesSorted_ && (batches_.size() < 2 ||
-                                            batches_[batches_.size() - 2].key.queue <= key.queue);
+    Batch& batch = batches_[index];
+    if (seen) {
+        ++stats_.objects;
+        batch.instances.push_back({world, slot.color});
     }
-    // The batch holds its mesh, so no other mesh can take the key's address meanwhile.
-    hint = it->second;
-    batches_[it->second].instances.push_back(instance);
+    if (casts) {
+        ++stats_.shadowCasters;
+        batch.casters.push_back({world, slot.color});
+    }
 }
 
 // Drawing ----------------------------------------------------------------------------
@@ -367,6 +537,8 @@ void Renderer::drawFrame(Vec2 size, float pixelScale, std::span<const GuiCommand
     for (Batch& b : batches_) {
         b.offset = upload_.size();
         upload_.insert(upload_.end(), b.instances.begin(), b.instances.end());
+        b.casterOffset = upload_.size();
+        upload_.insert(upload_.end(), b.casters.begin(), b.casters.end());
     }
     const std::size_t transparentOffset = upload_.size();
     for (const Transparent& t : transparent_) upload_.push_back(t.instance);
@@ -412,6 +584,7 @@ void Renderer::drawFrame(Vec2 size, float pixelScale, std::span<const GuiCommand
         glBindTexture(GL_TEXTURE_2D, shadowMap_);
         glActiveTexture(GL_TEXTURE0);
     }
+    drawnLook_.reset();
     drawBatches(false);
 
     // Transparent: blended, both faces, no depth writes, in sorted runs of one key.
@@ -454,7 +627,7 @@ void Renderer::drawSky() {
     glBindVertexArray(0);
 }
 
-void Renderer::drawShadows() {
+void Renderer::placeShadowMap() {
     // A square of ground ahead of the camera, seen from the sun.
     Vec3 flatForward = glm::length(Vec2(view_.forward.x, view_.forward.z)) > 1e-3f
                            ? glm::normalize(Vec3(view_.forward.x, 0.f, view_.forward.z))
@@ -469,7 +642,9 @@ void Renderer::drawShadows() {
     Mat4 lightProj =
         glm::orthoLH_NO(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.f, 400.f);
     lightViewProj_ = lightProj * lightView;
+}
 
+void Renderer::drawShadows() {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, settings_.shadowMapSize, settings_.shadowMapSize);
     glDepthMask(GL_TRUE);
@@ -485,11 +660,11 @@ void Renderer::drawShadows() {
 }
 
 void Renderer::drawBatches(bool depthOnly) {
+    // Casters were chosen while gathering: lit solids in the shadow map's square.
     for (const Batch& b : batches_) {
-        if (b.instances.empty()) continue;
-        // Only the vehicles and props cast: the ground and flat or unlit surfaces do not.
-        if (depthOnly && (b.key.shading != Shading::Lit || b.mesh->name == "plane")) continue;
-        drawInstances(b.key, b.mesh, b.offset, b.instances.size(), depthOnly);
+        const std::size_t count = depthOnly ? b.casters.size() : b.instances.size();
+        if (count == 0) continue;
+        drawInstances(b.key, b.mesh, depthOnly ? b.casterOffset : b.offset, count, depthOnly);
     }
 }
 
@@ -508,9 +683,17 @@ void Renderer::drawInstances(const BatchKey& key, const MeshPtr& mesh, std::size
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + sizeof(Mat4)));
     if (!depthOnly && surface_.valid()) {
-        glUniform1i(surface_.uniform("uShading"), static_cast<int>(key.shading));
-        glUniform1i(surface_.uniform("uHasTexture"), key.texture ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, key.texture ? key.texture : whiteTexture_);
+        // Runs of one look (the terrain's tiles) set it once: each GL call costs on a
+        // software rasteriser.
+        const unsigned texture = key.texture ? key.texture : whiteTexture_;
+        if (!drawnLook_ || drawnLook_->shading != key.shading) {
+            glUniform1i(surface_.uniform("uShading"), static_cast<int>(key.shading));
+        }
+        if (!drawnLook_ || drawnLook_->texture != texture) {
+            glUniform1i(surface_.uniform("uHasTexture"), key.texture ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
+        drawnLook_ = Look{key.shading, texture};
     }
     glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
@@ -579,7 +762,8 @@ Renderer::GpuMesh* Renderer::gpuMesh(const MeshPtr& mesh) {
 void Renderer::sweepMeshes() {
     sweepCountdown_ = kSweepEveryFrames;
     // Batches of meshes not drawn this frame go first, releasing their meshes.
-    std::erase_if(batches_, [](const Batch& b) { return b.instances.empty(); });
+    std::erase_if(batches_,
+                  [](const Batch& b) { return b.instances.empty() && b.casters.empty(); });
     batchIndex_.clear();
     for (std::size_t i = 0; i < batches_.size(); ++i) batchIndex_[batches_[i].key] = i;
     for (auto it = meshes_.begin(); it != meshes_.end();) {

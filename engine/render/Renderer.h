@@ -25,6 +25,7 @@ class Engine;
 class Scene;
 class SceneObject;
 class SpriteRenderer;
+class MeshRenderer;
 
 struct RendererSettings {
     /// Folder of texture files (a material's `texture`, "sprites/NAME.png" for sprites).
@@ -33,9 +34,12 @@ struct RendererSettings {
     int shadowMapSize = 2048;
 };
 
-/// What the last frame cost: objects seen, instanced draw calls, and UI draw calls.
+/// What the last frame cost: renderers walked, objects drawn in the view (the rest lie
+/// outside the view or past the draw distance), instanced draw calls, and UI draw calls.
 struct RenderStats {
+    int gathered = 0;
     int objects = 0;
+    int shadowCasters = 0;
     int sceneDrawCalls = 0;
     int shadowDrawCalls = 0;
     int uiDrawCalls = 0;
@@ -98,8 +102,51 @@ private:
     struct Batch {
         BatchKey key;
         MeshPtr mesh;
-        std::vector<Instance> instances;
-        std::size_t offset = 0;  // first instance in the frame's instance buffer
+        std::vector<Instance> instances;  // seen by the camera
+        std::vector<Instance> casters;    // in the shadow map's square
+        std::size_t offset = 0;           // first instance in the frame's instance buffer
+        std::size_t casterOffset = 0;
+    };
+    /// What one place of the draw list drew with last frame: while the renderer, its mesh
+    /// and its material are the same, its batch key, colour and bounding sphere are too.
+    /// An object's world matrix with what it was made from: its own transform and its
+    /// parent's world, by the frame that parent's world last changed.
+    struct Pose {
+        const SceneObject* object = nullptr;
+        const SceneObject* parent = nullptr;
+        std::uint64_t parentChanged = 0;
+        std::uint64_t changed = 0;  // the frame `world` was last made
+        Vec3 position{0.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+        Vec3 scale{1.f};
+        Mat4 world{1.f};
+        /// Whether `world` still holds for `o` under a parent changed at `parentChanged`.
+        bool holds(const SceneObject& o, std::uint64_t parentChangedNow) const;
+        void update(const SceneObject& o, std::uint64_t parentChangedNow, const Mat4& parentWorld,
+                    std::uint64_t frame);
+    };
+    struct Slot {
+        const void* renderer = nullptr;
+        const Mesh* mesh = nullptr;
+        const Material* material = nullptr;
+        std::uint64_t textureEpoch = 0;
+        BatchKey key;
+        Vec4 color{1.f};
+        Vec3 centre{0.f};  // of the mesh's bounds, local
+        float radius = 0.f;
+        bool empty = true;
+        bool transparent = false;
+        bool casts = false;
+        std::size_t batch = 0;
+        // The mesh's coarse copy, for where the object covers a few pixels.
+        bool hasCoarse = false;
+        BatchKey coarseKey;
+        std::size_t coarseBatch = 0;
+        // The object's world matrix and bounding sphere, kept while its own transform and
+        // its parent's world stay.
+        Pose pose;
+        Vec3 worldCentre{0.f};
+        float worldRadius = 0.f;
     };
     struct Transparent {
         BatchKey key;
@@ -122,12 +169,23 @@ private:
         bool shadows = true;
     };
 
-    void addSprite(const SpriteRenderer& sprite);
+    /// An ancestor's world matrix and whether it is active in the hierarchy, made once a
+    /// frame per ancestor.
+    struct ParentWorld {
+        std::uint64_t frame = 0;
+        bool active = false;
+        Pose pose;
+    };
+
+    void addSprite(const SpriteRenderer& sprite, const Mat4& world, unsigned texture);
     /// worldMatrix with the ancestors' matrices remembered for the rest of the frame.
     Mat4 cachedWorld(const SceneObject& object);
-    const Mat4& parentWorld(const SceneObject& parent);
-    void addRenderer(const MeshPtr& mesh, const MaterialPtr& material, const Mat4& world,
-                     Color tint, std::size_t& hint);
+    const ParentWorld& parentWorld(const SceneObject& parent);
+    void fillSlot(Slot& slot, const MeshRenderer& renderer);
+    void addRenderer(const MeshRenderer& renderer, Slot& slot);
+    bool inView(const Vec3& centre, float radius) const;
+    bool inShadowSquare(const Vec3& centre, float radius) const;
+    void placeShadowMap();
     void drawFrame(Vec2 size, float pixelScale, std::span<const GuiCommand> gui,
                    std::optional<Vec2> pressed);
     void drawSky();
@@ -161,20 +219,34 @@ private:
     Engine* engine_ = nullptr;
     View view_;
     Mat4 lightViewProj_{1.f};
+    glm::mat3 viewAxes_{1.f};
+    // The shading and texture the surface program last drew with in this pass.
+    struct Look {
+        Shading shading = Shading::Lit;
+        unsigned texture = 0;
+    };
+    std::optional<Look> drawnLook_;
+    Vec4 frustum_[6];  // planes (normal, offset), normals of unit length, facing inwards
+    std::uint64_t textureEpoch_ = 1;
     Vec3 lightDir_{0.f, -1.f, 0.f};
     std::vector<Batch> batches_;  // in render queue order
     bool batchesSorted_ = true;
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex_;
     std::vector<Transparent> transparent_;
     std::vector<const Scene*> openScenes_;
-    struct ParentWorld {
-        Mat4 world{1.f};
-        std::uint64_t frame = 0;
-    };
-    std::unordered_map<const SceneObject*, ParentWorld> parentWorlds_;
+    // Direct-mapped by address: a collision only makes a matrix twice.
+    static constexpr std::size_t kParentWorlds = 1024;
+    std::vector<ParentWorld> parentWorlds_ = std::vector<ParentWorld>(kParentWorlds);
     std::uint64_t collectCount_ = 0;
-    // Per place in the draw list, the batch its renderer joined last frame.
-    std::vector<std::size_t> hints_;
+    std::vector<Slot> slots_;
+    struct SpriteSlot {
+        const void* renderer = nullptr;
+        const void* sprite = nullptr;
+        const Material* material = nullptr;
+        std::uint64_t textureEpoch = 0;
+        unsigned texture = 0;
+    };
+    std::vector<SpriteSlot> spriteSlots_;
     std::vector<Instance> upload_;
     RenderStats stats_;
     // What the last frame drew with, so a capture can draw it again larger.

@@ -26,8 +26,12 @@ out vec4 vLight;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    // Inverse transpose keeps normals upright under uneven scale.
-    mat3 normalMatrix = transpose(inverse(mat3(model)));
+    // The cofactor matrix is the inverse transpose up to its determinant, which the
+    // normalising in the fragment stage takes out but for its sign; it keeps normals upright
+    // under uneven scale without an inverse per vertex.
+    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+    mat3 normalMatrix = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+    if (dot(c0, cross(c1, c2)) < 0.0) normalMatrix = -normalMatrix;
     vWorld = world.xyz;
     vNormal = normalMatrix * aNormal;
     vUv = aUv;

@@ -194,7 +194,8 @@ void UiRenderer::drawTree(SceneObject* object, float alpha, Clip clip) {
         if (auto* text = object->getComponent<Text>();
             text && text->enabled() && !text->text.empty())
             drawText(text->text, frame, rectMin, static_cast<float>(text->fontSize),
-                     tinted(text->color, 1.f, alpha), clip);
+                     tinted(text->color, 1.f, alpha), clip, text->horizontalAlign,
+                     text->verticalAlign);
         if (auto* mask = object->getComponent<Mask>(); mask && mask->enabled()) {
             Vec2 a = corner(rectMin), b = corner(rectMin + frame.size);
             Vec2 c = corner(rectMin + Vec2(frame.size.x, 0.f)),
@@ -212,9 +213,9 @@ void UiRenderer::drawTree(SceneObject* object, float alpha, Clip clip) {
 }
 
 void UiRenderer::drawText(std::string_view text, const UiRect::Frame& frame, Vec2 rectMin,
-                          float fontSize, Color color, const Clip& clip) {
+                          float fontSize, Color color, const Clip& clip, Text::Horizontal across,
+                          Text::Vertical down) {
     if (fontSize <= 0.f) return;
-    // Lines centred in the rectangle, the block centred vertically.
     std::vector<std::string_view> lines;
     for (std::size_t start = 0;;) {
         std::size_t end = text.find('\n', start);
@@ -225,13 +226,20 @@ void UiRenderer::drawText(std::string_view text, const UiRect::Frame& frame, Vec
     const float ascent = font_->ascent(fontSize), descent = font_->descent(fontSize);
     const float lineHeight = (ascent + descent) * 1.15f;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
-    Vec2 centre = rectMin + frame.size * 0.5f;
-    float baseline = centre.y + blockHeight * 0.5f - ascent;
+    const Vec2 rectMax = rectMin + frame.size;
+    // The block's top edge, then each line's start by its own width.
+    float top = rectMin.y + (frame.size.y + blockHeight) * 0.5f;
+    if (down == Text::Vertical::Top) top = rectMax.y;
+    if (down == Text::Vertical::Bottom) top = rectMin.y + blockHeight;
+    float baseline = top - ascent;
     unsigned texture = font_->builtIn() ? white_ : glyphs_;
     for (std::string_view line : lines) {
         glyphQuads_.clear();
-        float width = font_->lineWidth(line, fontSize);
-        font_->layoutLine(line, fontSize, {centre.x - width * 0.5f, baseline}, glyphQuads_);
+        const float width = font_->lineWidth(line, fontSize);
+        float start = rectMin.x + (frame.size.x - width) * 0.5f;
+        if (across == Text::Horizontal::Left) start = rectMin.x;
+        if (across == Text::Horizontal::Right) start = rectMax.x - width;
+        font_->layoutLine(line, fontSize, {start, baseline}, glyphQuads_);
         for (const Font::Quad& g : glyphQuads_) {
             auto at = [&](Vec2 p) { return Vec2(frame.origin + frame.axes * Vec3(p, 0.f)); };
             const Vec2 corners[4] = {at(g.min), at({g.max.x, g.min.y}), at(g.max),

@@ -9,6 +9,7 @@
 #include "engine/gui/GuiCommand.h"
 #include "engine/render/Font.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -48,7 +49,8 @@ private:
 
     void drawTree(SceneObject* object, float alpha, Clip clip);
     void drawText(std::string_view text, const UiRect::Frame& frame, Vec2 rectMin, float fontSize,
-                  Color color, const Clip& clip);
+                  Color color, const Clip& clip, Text::Horizontal across = Text::Horizontal::Center,
+                  Text::Vertical down = Text::Vertical::Middle);
     /// A quad with corners a (bottom-left), b, c (top-right), d and uv spanning the two
     /// corners' values.
     void quad(const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color color, unsigned texture,

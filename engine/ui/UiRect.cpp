@@ -43,7 +43,7 @@ Vec2 UiRect::size() const {
         if (anchorMin == anchorMax) return sizeDelta;
         return (anchorMax - anchorMin) * parent->size() + sizeDelta;
     }
-    if (const Canvas* c = canvas()) return c->screenSize;
+    if (const Canvas* c = canvas()) return c->screenSize / c->scaleFactor();
     return sizeDelta;
 }
 
@@ -60,6 +60,7 @@ Vec2 UiRect::localPivotPosition() const {
 UiRect::Frame UiRect::frame() const {
     SceneObject* o = object();
     Frame parentFrame;
+    float canvasScale = 1.f;
     Vec2 local;
     Vec2 ownSize;
     if (const UiRect* parent = parentRect()) {
@@ -70,8 +71,10 @@ UiRect::Frame UiRect::frame() const {
             parentMin + glm::mix(anchorMin, anchorMax, pivot) * parentFrame.size + anchoredPosition;
     } else if (const Canvas* c = canvas()) {
         // The overlay is the screen itself: whatever lies above the canvas does not move it.
-        ownSize = c->screenSize;
-        local = pivot * ownSize;
+        // A scaled canvas measures the screen in layout units and draws them larger.
+        canvasScale = c->scaleFactor();
+        ownSize = c->screenSize / canvasScale;
+        local = pivot * c->screenSize;
     } else {
         if (const SceneObject* p = o->parent()) {
             Mat4 m = p->localToWorld();
@@ -86,7 +89,7 @@ UiRect::Frame UiRect::frame() const {
     o->setLocalPosition(localPosition);
 
     Frame f;
-    f.axes = parentFrame.axes * localAxes(*o);
+    f.axes = parentFrame.axes * localAxes(*o) * canvasScale;
     f.origin = parentFrame.axes * localPosition + parentFrame.origin;
     f.size = ownSize;
     return f;

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -90,7 +91,9 @@ public:
         for (const auto& [field, value] : e.items()) {
             engine::Vec2 v;
             engine::Color c;
-            if (field == "path" || field == "create") continue;
+            if (field == "path" || field == "create" || field == "horizontalAlign" ||
+                field == "verticalAlign")
+                continue;
             if (field == "stretch") {
                 if (value.is_boolean()) {
                     if (value.get<bool>()) Stretch(rect);
@@ -143,9 +146,42 @@ public:
                 Bad(field, "is not a layout field");
             }
         }
+        Align(o, e);
     }
 
 private:
+    // After the other fields, so a label made by this entry is there to align.
+    void Align(engine::SceneObject* o, const json& e) {
+        if (!e.contains("horizontalAlign") && !e.contains("verticalAlign")) return;
+        auto* text = o->getComponent<engine::Text>();
+        if (!text)
+            if (engine::SceneObject* label = o->find("Label"))
+                text = label->getComponent<engine::Text>();
+        if (!text) {
+            Bad(e.contains("horizontalAlign") ? "horizontalAlign" : "verticalAlign",
+                "has no text to align");
+            return;
+        }
+        if (e.contains("horizontalAlign")) {
+            const json& v = e["horizontalAlign"];
+            auto a =
+                v.is_string() ? engine::Text::parseHorizontal(v.get<std::string>()) : std::nullopt;
+            if (a)
+                text->horizontalAlign = *a;
+            else
+                Bad("horizontalAlign", "is not \"Left\", \"Center\" or \"Right\"");
+        }
+        if (e.contains("verticalAlign")) {
+            const json& v = e["verticalAlign"];
+            auto a =
+                v.is_string() ? engine::Text::parseVertical(v.get<std::string>()) : std::nullopt;
+            if (a)
+                text->verticalAlign = *a;
+            else
+                Bad("verticalAlign", "is not \"Top\", \"Middle\" or \"Bottom\"");
+        }
+    }
+
     engine::SceneObject* Create(engine::SceneObject* canvas, const std::string& path) {
         std::size_t slash = path.rfind('/');
         engine::SceneObject* parent =
@@ -191,13 +227,56 @@ private:
     std::string where_;
 };
 
+// The file's "canvasScaler" block scales every canvas laid out from it with the window.
+void ApplyScaler(engine::SceneObject* canvas, const std::string& path, const json& doc) {
+    if (!doc.contains("canvasScaler")) return;
+    const json& block = doc["canvasScaler"];
+    auto bad = [&](const char* field, const char* why) {
+        engine::Log::error("UI layout {}: canvasScaler field {} {}; left out", path, field, why);
+    };
+    if (!block.is_object()) {
+        bad("(all)", "is not an object");
+        return;
+    }
+    auto* scaler = Ensure<engine::CanvasScaler>(canvas);
+    using Mode = engine::CanvasScaler::ScreenMatchMode;
+    for (const auto& [field, value] : block.items()) {
+        engine::Vec2 v;
+        if (field == "referenceResolution") {
+            if (ReadVec2(value, v) && v.x > 0.f && v.y > 0.f)
+                scaler->referenceResolution = v;
+            else
+                bad("referenceResolution", "is not a pair of positive numbers");
+        } else if (field == "screenMatchMode") {
+            const std::string mode = value.is_string() ? value.get<std::string>() : "";
+            if (mode == "Shrink")
+                scaler->screenMatchMode = Mode::Shrink;
+            else if (mode == "Expand")
+                scaler->screenMatchMode = Mode::Expand;
+            else if (mode == "MatchWidthOrHeight")
+                scaler->screenMatchMode = Mode::MatchWidthOrHeight;
+            else
+                bad("screenMatchMode", "is not \"Shrink\", \"Expand\" or \"MatchWidthOrHeight\"");
+        } else if (field == "matchWidthOrHeight") {
+            if (value.is_number() && value.get<float>() >= 0.f && value.get<float>() <= 1.f)
+                scaler->matchWidthOrHeight = value.get<float>();
+            else
+                bad("matchWidthOrHeight", "is not a number from 0 to 1");
+        } else {
+            bad(field.c_str(), "is not a scaler field");
+        }
+    }
+}
+
 }  // namespace
 
 void UiLayout::Apply(engine::SceneObject* canvas, const std::string& scene,
                      const std::string& path) {
     if (!canvas) return;
     const json* doc = LoadFile(path);
-    if (!doc || !doc->contains(scene)) return;
+    if (!doc) return;
+    ApplyScaler(canvas, path, *doc);
+    if (!doc->contains(scene)) return;
     const json& entries = (*doc)[scene];
     if (!entries.is_array()) {
         engine::Log::error("UI layout {}: {} is not a list of entries; left out", path, scene);

@@ -1003,8 +1003,10 @@ int ScenarioRunner::Main(int argc, const char* const* argv,
                          std::vector<engine::SceneDefinition> build, std::ostream& out,
                          std::ostream& err, const std::function<void(engine::Engine&)>& install) {
     const char* usage =
-        "usage: scenario [--prefs FILE | --player-prefs] [--window] [--debug-draw] SCRIPT";
+        "usage: scenario [--prefs FILE | --player-prefs] [--window] [--window-size WxH] "
+        "[--debug-draw] SCRIPT";
     bool window = false;
+    engine::WindowSettings windowSettings;
     std::filesystem::path prefsPath;
     std::string scriptPath;
     bool prefsChosen = false;
@@ -1022,6 +1024,20 @@ int ScenarioRunner::Main(int argc, const char* const* argv,
                                          : engine::Preferences::defaultPath();
         } else if (arg == "--window") {
             window = true;
+        } else if (arg == "--window-size" && i + 1 < argc) {
+            // WIDTHxHEIGHT of the window (1280x720 unless given); implies --window.
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            std::istringstream size(argv[++i]);
+            if (!(size >> w >> x >> h) || x != 'x' || size >> extra || w < 16 || h < 16 ||
+                w > 8192 || h > 8192) {
+                err << "scenario: --window-size takes WIDTHxHEIGHT (16 to 8192 each), not "
+                    << Quoted(argv[i]) << '\n';
+                return 2;
+            }
+            window = true;
+            windowSettings.width = w;
+            windowSettings.height = h;
         } else if (arg == "--debug-draw") {
             debugDraw = true;
         } else if (!arg.empty() && arg[0] != '-' && scriptPath.empty()) {
@@ -1073,7 +1089,7 @@ int ScenarioRunner::Main(int argc, const char* const* argv,
     ScenarioRunner runner(engine, out);
     for (const engine::LogLine& line : early) runner.Record(line);
     engine::Display display(engine);
-    if (window && !display.open({}, {DM_ASSETS_DIR})) {
+    if (window && !display.open(windowSettings, {DM_ASSETS_DIR})) {
         err << "scenario: no window could be opened\n";
         return 2;
     }

@@ -114,7 +114,8 @@ public:
     std::optional<ScenarioFailure> Run(const std::vector<ScenarioStep>& steps);
 
     /// The command line: `scenario [--prefs FILE | --player-prefs] [--window] SCRIPT`
-    /// (`--window` draws every frame, offscreen when there is no display). Sets `build`,
+    /// (`--window` draws every frame, offscreen when there is no display; `--window-size WxH`
+    /// draws into a window of that size). Sets `build`,
     /// lets `install` add services to the fresh engine, applies the script's leading `set`
     /// and `ad` lines, opens the first scene of the build, runs one frame, then the rest of
     /// the script. The log is read from before the preference store opens. Preferences stay

@@ -131,9 +131,10 @@ TEST(WindowScenario, TheGarageRoadScriptLeavesPicturesOfTheGarageAndTheLevel) {
     EXPECT_TRUE(Sky(test::PixelAt(level, 200, 10))) << test::Describe(level, 200, 10);
     EXPECT_TRUE(Ground(test::PixelAt(level, 100, 600))) << test::Describe(level, 100, 600);
     EXPECT_TRUE(Ground(test::PixelAt(level, 1180, 600))) << test::Describe(level, 1180, 600);
-    // The HUD: the timer's white digits on their dark plate at the top centre below the
-    // test banner, the radar's map in the bottom-left corner.
-    EXPECT_GT(test::CountNear(level, 560, 72, 720, 128, {255, 255, 255}, 30), 40);
+    // The HUD: the timer's white digits on their dark plate in the top-left corner, set to
+    // the plate's left edge, the radar's map in the bottom-left corner.
+    EXPECT_GT(test::CountNear(level, 36, 20, 110, 76, {255, 255, 255}, 30), 40);
+    EXPECT_EQ(test::CountNear(level, 150, 20, 200, 76, {255, 255, 255}, 30), 0);
     EXPECT_GT(test::CountNear(level, 0, 0, 1280, 50, {242, 230, 77}, 20), 5000)
         << "the test banner";
     test::Rgb radar = test::PixelAt(level, 40, 690);

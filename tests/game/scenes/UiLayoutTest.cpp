@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -101,6 +102,43 @@ TEST_F(UiLayoutTest, BadPiecesLogOneLineEachAndTheRestApplies) {
                                   ": Menu entry 2 field path is missing or not text; left out"));
     EXPECT_EQ(rect("Panel/Play")->anchoredPosition, engine::Vec2(7.f, 8.f));
     EXPECT_EQ(rect("Panel/Play")->sizeDelta, engine::Vec2(100.f, 100.f));
+}
+
+TEST_F(UiLayoutTest, AlignmentsSetTheTextOrItsLabelAndTheScalerBlockScalesTheCanvas) {
+    using engine::Text;
+    UiLayout::Apply(canvas, "Menu", write(R"({
+        "canvasScaler": {"referenceResolution": [640, 360], "screenMatchMode": "Expand",
+                         "matchWidthOrHeight": 2},
+        "Menu": [
+        {"path": "Panel/Play", "label": "PLAY", "horizontalAlign": "Right"},
+        {"path": "Panel/Title", "create": true, "text": "HI", "horizontalAlign": "Left",
+         "verticalAlign": "Bottom"},
+        {"path": "Panel", "horizontalAlign": "Left"},
+        {"path": "Panel/Title", "verticalAlign": "Up"}]})"));
+    auto* label = canvas->find("Panel/Play/Label")->getComponent<Text>();
+    EXPECT_EQ(label->horizontalAlign, Text::Horizontal::Right);
+    EXPECT_EQ(label->verticalAlign, Text::Vertical::Middle);
+    auto* title = canvas->find("Panel/Title")->getComponent<Text>();
+    EXPECT_EQ(title->horizontalAlign, Text::Horizontal::Left);
+    EXPECT_EQ(title->verticalAlign, Text::Vertical::Bottom) << "a bad value keeps the last";
+    auto* scaler = canvas->getComponent<engine::CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    EXPECT_EQ(scaler->referenceResolution, engine::Vec2(640.f, 360.f));
+    EXPECT_EQ(scaler->screenMatchMode, engine::CanvasScaler::ScreenMatchMode::Expand);
+    EXPECT_EQ(scaler->matchWidthOrHeight, 0.f);
+    EXPECT_EQ(canvas->getComponent<engine::UiRect>()->size(), engine::Vec2(640.f, 360.f))
+        << "a 1280 x 720 screen at twice the reference";
+    const std::string file = (dir / "layout.json").string();
+    EXPECT_EQ(log.errorCount(), 3);
+    EXPECT_TRUE(log.containsError("UI layout " + file +
+                                  ": canvasScaler field matchWidthOrHeight is not a number "
+                                  "from 0 to 1; left out"));
+    EXPECT_TRUE(log.containsError(
+        "UI layout " + file +
+        ": Menu entry 2 (Panel) field horizontalAlign has no text to align; left out"));
+    EXPECT_TRUE(log.containsError("UI layout " + file +
+                                  ": Menu entry 3 (Panel/Title) field verticalAlign is not "
+                                  "\"Top\", \"Middle\" or \"Bottom\"; left out"));
 }
 
 TEST_F(UiLayoutTest, AMissingOrMalformedFileLeavesTheDefaultLayout) {

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+using engine::Vec3;
+
+// Gathering needs no GL: the renderer is never loaded here. A camera at the origin looks
+// along +Z; what it sees is counted in the stats.
+class Gathering : public ::testing::Test {
+protected:
+    engine::Engine eng;
+    engine::Renderer renderer;
+
+    void SetUp() override {
+        engine::SceneObject* camera = eng.createObject("Main Camera");
+        camera->setTag("MainCamera");
+        camera->addComponent<engine::Camera>();
+    }
+    engine::SceneObject* box(engine::SceneObject* parent, const char* name, Vec3 at) {
+        engine::SceneObject* o = parent ? parent->createChild(name) : eng.createObject(name);
+        o->setLocalPosition(at);
+        o->addComponent<engine::MeshRenderer>()->mesh = engine::meshes::box();
+        return o;
+    }
+    int seen() {
+        renderer.collect(eng, 16.f / 9.f);
+        return renderer.stats().objects;
+    }
+};
+
+TEST_F(Gathering, ObjectsOutsideTheViewAreLeftOutAndComeBackWhenTheyOrTheirAncestorsMove) {
+    engine::SceneObject* course = eng.createObject("Course");
+    engine::SceneObject* gate = course->createChild("Gate");
+    engine::SceneObject* post = box(gate, "Post", {0.f, 0.f, 10.f});
+    box(nullptr, "Ahead", {0.f, 0.f, 20.f});
+    // Behind the camera, far to the side, above: out of view. Half out at the edge: in.
+    box(nullptr, "Behind", {0.f, 0.f, -10.f});
+    box(nullptr, "Side", {200.f, 0.f, 5.f});
+    box(nullptr, "Above", {0.f, 50.f, 5.f});
+    box(nullptr, "Edge", {0.f, 0.f, 0.9f});
+    EXPECT_EQ(seen(), 3);
+    EXPECT_EQ(renderer.stats().gathered, 6);
+    // Gathered twice unchanged, then each level of the chain moves in turn: the matrices
+    // kept from the last frame must follow.
+    EXPECT_EQ(seen(), 3);
+    course->setLocalPosition({0.f, 0.f, -30.f});
+    EXPECT_EQ(seen(), 2) << "the course moved behind the camera";
+    gate->setLocalPosition({0.f, 0.f, 30.f});
+    EXPECT_EQ(seen(), 3) << "the gate moved it back";
+    gate->setLocalEulerAngles({0.f, 180.f, 0.f});
+    EXPECT_EQ(seen(), 2) << "the gate turned its post behind the camera";
+    post->setLocalPosition({0.f, 0.f, -10.f});
+    EXPECT_EQ(seen(), 3) << "the post moved to the gate's other side";
+    post->setLocalScale({0.f, 0.f, 0.f});
+    course->setLocalScale({1.f, 1.f, 1.f});
+    EXPECT_EQ(seen(), 3) << "a flat box still counts where it stands";
+    engine::SceneObject* back = eng.createObject("Back");
+    back->setLocalPosition({0.f, 0.f, -100.f});
+    gate->setParent(back, false);
+    EXPECT_EQ(seen(), 2) << "under another parent, the gate's post is behind the camera";
+}
+
+TEST_F(Gathering, ShadowCastersAreLitSolidsNearTheCameraThatCastShadows) {
+    eng.setQualityLevel(2);
+    engine::SceneObject* near = box(nullptr, "Near", {0.f, 0.f, 10.f});
+    box(nullptr, "BehindNear", {0.f, 2.f, -8.f});
+    box(nullptr, "Far", {0.f, 0.f, 400.f});
+    engine::SceneObject* quiet = box(nullptr, "Quiet", {3.f, 0.f, 12.f});
+    quiet->getComponent<engine::MeshRenderer>()->castShadows = false;
+    renderer.collect(eng, 16.f / 9.f);
+    EXPECT_EQ(renderer.stats().objects, 3);
+    // A box just behind the camera still throws its shadow forward into the view.
+    EXPECT_EQ(renderer.stats().shadowCasters, 2);
+    near->getComponent<engine::MeshRenderer>()->castShadows = false;
+    renderer.collect(eng, 16.f / 9.f);
+    EXPECT_EQ(renderer.stats().shadowCasters, 1);
+}
+
+}  // namespace
