@@ -10,7 +10,9 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/PairCache.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -69,12 +71,13 @@ bool samePose(const Pose& p, const Vec3& pos, const Quat& rot) {
 PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      pairCache_(std::make_unique<PairCache>()),
+      broadphase_(std::make_unique<btDbvtBroadphase>(pairCache_.get())),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<PairFilter>()),
       ghostCallback_(std::make_unique<btGhostPairCallback>()) {
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                             config_.get());
     world_->setGravity(btVector3(0.f, -9.81f, 0.f));
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->getPairCache()->setInternalGhostPairCallback(ghostCallback_.get());
@@ -98,6 +101,14 @@ PhysicsWorld::~PhysicsWorld() {
     for (RigidBody* b : bodies_) b->physicsState().world = nullptr;
     for (Collider* c : moving_) c->physicsState().world = nullptr;
     for (Collider* c : statics_) c->physicsState().world = nullptr;
+    for (Collider* c : parked_) {
+        c->physicsState().world = nullptr;
+        c->physicsState().parked = false;
+    }
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
+    return *world_;
 }
 
 PhysicsWorld& PhysicsWorld::current() {
@@ -131,6 +142,7 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::syncToBullet() {
+    if (!parked_.empty()) settleParked();
     for (RigidBody* b : bodies_) {
         auto& st = b->physicsState();
         btRigidBody* rb = st.body.get();
@@ -269,6 +281,7 @@ void PhysicsWorld::collectContacts() {
             const Vec3 n = fromBt(pt.m_normalWorldOnB);
             pair.normal = firstIsA ? n : -n;
             auto [placed, _] = pairs_.emplace(key, pair);
+            notePair(key, placed->second);
             events_.push_back(
                 makeEvent(key, placed->second, trigger ? EventType::Enter : EventType::Begin));
         }
@@ -281,6 +294,8 @@ void PhysicsWorld::collectContacts() {
         if (it->second.delivered)
             events_.push_back(makeEvent(it->first, it->second,
                                         it->second.trigger ? EventType::Exit : EventType::End));
+        --it->second.a->physicsState().livePairs;
+        --it->second.b->physicsState().livePairs;
         it = pairs_.erase(it);
     }
     // Ends before begins, each in collider registration order: the same run gives the
@@ -291,6 +306,20 @@ void PhysicsWorld::collectContacts() {
         if (xEnds != yEnds) return xEnds;
         return x.key < y.key;
     });
+}
+
+void PhysicsWorld::notePair(std::uint64_t key, Pair& pair) {
+    for (Collider* c : {pair.a, pair.b}) {
+        auto& st = c->physicsState();
+        st.pairKeys.push_back(key);
+        ++st.livePairs;
+        if (st.pairKeys.size() <= 2 * static_cast<std::size_t>(st.livePairs) + 8) continue;
+        // Ended pairs are the majority now: keep the live ones, once each.
+        std::erase_if(st.pairKeys, [&](std::uint64_t k) { return !pairs_.count(k); });
+        std::sort(st.pairKeys.begin(), st.pairKeys.end());
+        st.pairKeys.erase(std::unique(st.pairKeys.begin(), st.pairKeys.end()), st.pairKeys.end());
+        st.livePairs = static_cast<std::uint32_t>(st.pairKeys.size());
+    }
 }
 
 PhysicsWorld::Event PhysicsWorld::makeEvent(std::uint64_t key, const Pair& p,
@@ -389,14 +418,35 @@ RigidBody* PhysicsWorld::resolveBody(Collider& collider) const {
     return nullptr;
 }
 
+RigidBody* PhysicsWorld::pendingBody(Collider& collider) const {
+    if (dynamic_cast<CharacterController*>(&collider)) return nullptr;
+    for (SceneObject* o = collider.object(); o; o = o->parent())
+        for (const auto& c : o->components()) {
+            auto* b = dynamic_cast<RigidBody*>(c.get());
+            if (!b) continue;
+            if (b->physicsState().world == this) return nullptr;  // a nearer body is in
+            const auto& es = b->engineState();
+            if (es.created && b->enabled() && !es.enableCalled && !es.destroyPending &&
+                !b->object()->destroyPending() && b->object()->activeInHierarchy())
+                return b;
+        }
+    return nullptr;
+}
+
 void PhysicsWorld::addCollider(Collider& collider) {
     if (collider.physicsState().world) return;
     attach(collider);
 }
 
-void PhysicsWorld::attach(Collider& c) {
+void PhysicsWorld::attach(Collider& c, bool mayPark, bool rebuild) {
     auto& st = c.physicsState();
     st.world = this;
+    if (mayPark && pendingBody(c)) {
+        // Scene activation enables a collider listed before its body: it joins with the body.
+        st.parked = true;
+        parked_.push_back(&c);
+        return;
+    }
     st.id = nextId_++;
     const Pose p = worldPose(c.object());
     st.lastPosition = p.position;
@@ -413,7 +463,7 @@ void PhysicsWorld::attach(Collider& c) {
         st.motion =
             static_cast<std::uint8_t>(body->isKinematic() ? Motion::Kinematic : Motion::Dynamic);
         body->physicsState().colliders.push_back(&c);
-        insertBody(*body);
+        if (rebuild) insertBody(*body);
         return;
     }
     Motion motion = Motion::Static;
@@ -453,7 +503,27 @@ void PhysicsWorld::attach(Collider& c) {
         else {
             st.listIndex = static_cast<std::int32_t>(moving_.size());
             moving_.push_back(&c);
+            body->physicsState().riders.push_back(&c);
         }
+    }
+}
+
+void PhysicsWorld::unpark(Collider& c) {
+    auto& st = c.physicsState();
+    // The list stays in parking order; the one leaving is nearly always the last.
+    auto it = std::find(parked_.rbegin(), parked_.rend(), &c);
+    if (it != parked_.rend()) parked_.erase(std::next(it).base());
+    st.parked = false;
+    st.world = nullptr;
+}
+
+void PhysicsWorld::settleParked() {
+    // Their body was switched off before its turn came: they join as they are.
+    std::vector<Collider*> waiting = std::move(parked_);
+    parked_.clear();
+    for (Collider* c : waiting) {
+        c->physicsState().parked = false;
+        attach(*c, false);
     }
 }
 
@@ -466,21 +536,26 @@ void PhysicsWorld::removeCollider(Collider& collider) {
 
 void PhysicsWorld::detach(Collider& c, std::vector<Event>& ended) {
     auto& st = c.physicsState();
+    if (st.parked) {
+        unpark(c);
+        return;
+    }
     // Contacts end with the registration; the other side hears of it.
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
+    for (std::uint64_t key : st.pairKeys) {
+        auto it = pairs_.find(key);
+        if (it == pairs_.end()) continue;  // ended earlier
         Pair& p = it->second;
-        if (p.a != &c && p.b != &c) {
-            ++it;
-            continue;
-        }
         if (p.delivered) {
             Event e = makeEvent(it->first, p, p.trigger ? EventType::Exit : EventType::End);
             e.notifyA = p.a != &c;
             e.notifyB = p.b != &c;
             ended.push_back(e);
         }
-        it = pairs_.erase(it);
+        --(p.a == &c ? p.b : p.a)->physicsState().livePairs;
+        pairs_.erase(it);
     }
+    st.pairKeys.clear();
+    st.livePairs = 0;
     std::sort(ended.begin(), ended.end(),
               [](const Event& x, const Event& y) { return x.key < y.key; });
     RigidBody* body = st.body;
@@ -495,6 +570,7 @@ void PhysicsWorld::detach(Collider& c, std::vector<Event>& ended) {
             list[static_cast<std::size_t>(st.listIndex)]->physicsState().listIndex = st.listIndex;
             list.pop_back();
         }
+        if (body) std::erase(body->physicsState().riders, &c);
         st.object.reset();
     } else if (body) {
         auto& parts = body->physicsState().colliders;
@@ -510,7 +586,7 @@ void PhysicsWorld::detach(Collider& c, std::vector<Event>& ended) {
 
 void PhysicsWorld::rehome(SceneObject* object, std::vector<Event>& ended) {
     for (Collider* c : object->getComponentsInChildren<Collider>()) {
-        if (c->physicsState().world != this) continue;
+        if (c->physicsState().world != this || c->physicsState().parked) continue;
         if (resolveBody(*c) == c->physicsState().body) continue;
         detach(*c, ended);
         attach(*c);
@@ -533,6 +609,14 @@ void PhysicsWorld::addBody(RigidBody& body) {
     st.body->setUserPointer(&body);
     st.listIndex = static_cast<std::int32_t>(bodies_.size());
     bodies_.push_back(&body);
+    // The colliders parked for it join first, so its shape is built once.
+    const std::vector<Collider*> below = body.object()->getComponentsInChildren<Collider>();
+    if (!parked_.empty())
+        for (Collider* c : below) {
+            if (!c->physicsState().parked || pendingBody(*c) || resolveBody(*c) != &body) continue;
+            unpark(*c);
+            attach(*c, false, false);
+        }
     insertBody(body);
     std::vector<Event> ended;
     rehome(body.object(), ended);
@@ -565,7 +649,8 @@ void PhysicsWorld::insertBody(RigidBody& body) {
     const bool empty = compound->getNumChildShapes() == 0;
     // A single part at the body's origin needs no compound around it; that wrapper costs a
     // quarter of collision detection once there are many bodies.
-    btCollisionShape* shape = empty ? static_cast<btCollisionShape*>(st.empty.get()) : compound.get();
+    btCollisionShape* shape =
+        empty ? static_cast<btCollisionShape*>(st.empty.get()) : compound.get();
     if (compound->getNumChildShapes() == 1) {
         btCollisionShape* only = compound->getChildShape(0);
         const btTransform& local = compound->getChildTransform(0);
@@ -607,8 +692,7 @@ void PhysicsWorld::removeBody(RigidBody& body) {
     if (st.world != this) return;
     // Every collider this body moved goes back to an outer body or becomes static.
     std::vector<Collider*> moved = st.colliders;
-    for (Collider* c : moving_)
-        if (c->physicsState().body == &body) moved.push_back(c);
+    moved.insert(moved.end(), st.riders.begin(), st.riders.end());
     std::sort(moved.begin(), moved.end(),
               [](Collider* x, Collider* y) { return x->physicsState().id < y->physicsState().id; });
     releaseJoints(st.body.get());
@@ -625,6 +709,7 @@ void PhysicsWorld::removeBody(RigidBody& body) {
         attach(*c);
     }
     st.colliders.clear();
+    st.riders.clear();
     st.body.reset();
     st.compound.reset();
     st.empty.reset();
@@ -700,6 +785,7 @@ struct ClosestHit final : btCollisionWorld::ClosestRayResultCallback {
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                            RaycastHit* hit, bool hitTriggers) {
+    if (!parked_.empty()) settleParked();
     const float len = glm::length(direction);
     if (len <= 0.f || maxDistance <= 0.f) return false;
     const Vec3 to = origin + direction / len * maxDistance;

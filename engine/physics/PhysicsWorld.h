@@ -23,6 +23,8 @@ struct btOverlapFilterCallback;
 namespace engine {
 
 class Collider;
+class DynamicsWorld;
+class PairCache;
 class RigidBody;
 class CharacterController;
 
@@ -61,7 +63,7 @@ public:
 
     /// Number of trigger and collision pairs in contact now.
     std::size_t contactCount() const { return pairs_.size(); }
-    btDiscreteDynamicsWorld& bullet() { return *world_; }
+    btDiscreteDynamicsWorld& bullet();
 
     // Registration, called by the components.
     void addCollider(Collider& collider);
@@ -107,8 +109,18 @@ private:
 
     static void preTick(btDynamicsWorld* world, float dt);
     RigidBody* resolveBody(Collider& collider) const;
-    void attach(Collider& collider);
+    /// The body that will own `collider` once the enable callbacks under way reach it: an
+    /// enabled, created body on its object or above that has not joined yet; else null.
+    RigidBody* pendingBody(Collider& collider) const;
+    /// Registers a collider: parked for a body about to join (when `mayPark`), a part of its
+    /// body's shape (rebuilt unless `rebuild` is false), or an object of its own.
+    void attach(Collider& collider, bool mayPark = true, bool rebuild = true);
     void detach(Collider& collider, std::vector<Event>& ended);
+    /// Parked colliders whose body never came join as what they are now.
+    void settleParked();
+    void unpark(Collider& collider);
+    /// Records a new contact pair on both colliders.
+    void notePair(std::uint64_t key, Pair& pair);
     /// Moves the registered colliders below an object to the body that now owns them.
     void rehome(SceneObject* object, std::vector<Event>& ended);
     /// (Re)builds a body's shape from its solid colliders and puts it in the Bullet world.
@@ -120,11 +132,12 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<PairCache> pairCache_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btGhostPairCallback> ghostCallback_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<DynamicsWorld> world_;
 
     std::vector<RigidBody*> bodies_;
     /// Standalone colliders that follow their objects every step (triggers on bodies, etc.).
@@ -132,6 +145,7 @@ private:
     /// Static colliders; re-placed only when their object moved.
     std::vector<Collider*> statics_;
     std::vector<CharacterController*> characters_;
+    std::vector<Collider*> parked_;
 
     std::unordered_map<std::uint64_t, Pair> pairs_;
     std::vector<Event> events_;
