@@ -423,35 +423,45 @@ ParsedFile& lastParsed() {
 }
 }  // namespace
 
-SceneFileResult SceneFile::load(const std::string& path, Scene& scene,
-                                const ComponentRegistry& registry) {
+std::shared_ptr<const nlohmann::json> SceneFile::document(const std::string& path,
+                                                          bool* unreadable) {
+    if (unreadable) *unreadable = false;
     std::error_code sizeError, timeError;
     const auto size = std::filesystem::file_size(path, sizeError);
     const auto written = std::filesystem::last_write_time(path, timeError);
     ParsedFile& cached = lastParsed();
     if (!sizeError && !timeError && cached.document && cached.path == path && cached.size == size &&
         cached.written == written)
-        return loadObjects(*cached.document, path, scene, registry);
+        return cached.document;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Log::error("{}: the scene file could not be opened; nothing loaded", path);
-        SceneFileResult r;
-        r.errors = 1;
-        return r;
+        if (unreadable) *unreadable = true;
+        return nullptr;
     }
     std::stringstream text;
     text << in.rdbuf();
     const std::string content = text.str();
     auto document =
         std::make_shared<Json>(Json::parse(content.begin(), content.end(), nullptr, false));
-    if (document->is_discarded()) {
-        Log::error("{}: not valid JSON; nothing loaded", path);
+    if (document->is_discarded()) return nullptr;
+    if (!sizeError && !timeError) cached = {path, size, written, document};
+    return document;
+}
+
+SceneFileResult SceneFile::load(const std::string& path, Scene& scene,
+                                const ComponentRegistry& registry) {
+    bool unreadable = false;
+    const std::shared_ptr<const Json> parsed = document(path, &unreadable);
+    if (!parsed) {
+        if (unreadable)
+            Log::error("{}: the scene file could not be opened; nothing loaded", path);
+        else
+            Log::error("{}: not valid JSON; nothing loaded", path);
         SceneFileResult r;
         r.errors = 1;
         return r;
     }
-    if (!sizeError && !timeError) cached = {path, size, written, document};
-    return loadObjects(*document, path, scene, registry);
+    return loadObjects(*parsed, path, scene, registry);
 }
 
 SceneFileResult SceneFile::loadFromString(std::string_view text, const std::string& label,
