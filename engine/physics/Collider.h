@@ -49,9 +49,6 @@ public:
         std::uint32_t id = 0;
         std::int32_t listIndex = -1;
         std::uint8_t motion = 0;
-        /// Waiting for the body about to be enabled on its object or above (no Bullet object
-        /// yet), so that it does not join as a static collider only to leave again.
-        bool parked = false;
         /// Keys of the contact pairs it is in; ended ones linger until `livePairs` says they
         /// are the majority.
         std::vector<std::uint64_t> pairKeys;

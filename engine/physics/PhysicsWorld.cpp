@@ -101,10 +101,6 @@ PhysicsWorld::~PhysicsWorld() {
     for (RigidBody* b : bodies_) b->physicsState().world = nullptr;
     for (Collider* c : moving_) c->physicsState().world = nullptr;
     for (Collider* c : statics_) c->physicsState().world = nullptr;
-    for (Collider* c : parked_) {
-        c->physicsState().world = nullptr;
-        c->physicsState().parked = false;
-    }
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
@@ -142,7 +138,6 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::syncToBullet() {
-    if (!parked_.empty()) settleParked();
     for (RigidBody* b : bodies_) {
         auto& st = b->physicsState();
         btRigidBody* rb = st.body.get();
@@ -418,35 +413,14 @@ RigidBody* PhysicsWorld::resolveBody(Collider& collider) const {
     return nullptr;
 }
 
-RigidBody* PhysicsWorld::pendingBody(Collider& collider) const {
-    if (dynamic_cast<CharacterController*>(&collider)) return nullptr;
-    for (SceneObject* o = collider.object(); o; o = o->parent())
-        for (const auto& c : o->components()) {
-            auto* b = dynamic_cast<RigidBody*>(c.get());
-            if (!b) continue;
-            if (b->physicsState().world == this) return nullptr;  // a nearer body is in
-            const auto& es = b->engineState();
-            if (es.created && b->enabled() && !es.enableCalled && !es.destroyPending &&
-                !b->object()->destroyPending() && b->object()->activeInHierarchy())
-                return b;
-        }
-    return nullptr;
-}
-
 void PhysicsWorld::addCollider(Collider& collider) {
     if (collider.physicsState().world) return;
     attach(collider);
 }
 
-void PhysicsWorld::attach(Collider& c, bool mayPark, bool rebuild) {
+void PhysicsWorld::attach(Collider& c) {
     auto& st = c.physicsState();
     st.world = this;
-    if (mayPark && pendingBody(c)) {
-        // Scene activation enables a collider listed before its body: it joins with the body.
-        st.parked = true;
-        parked_.push_back(&c);
-        return;
-    }
     st.id = nextId_++;
     const Pose p = worldPose(c.object());
     st.lastPosition = p.position;
@@ -463,7 +437,7 @@ void PhysicsWorld::attach(Collider& c, bool mayPark, bool rebuild) {
         st.motion =
             static_cast<std::uint8_t>(body->isKinematic() ? Motion::Kinematic : Motion::Dynamic);
         body->physicsState().colliders.push_back(&c);
-        if (rebuild) insertBody(*body);
+        insertBody(*body);
         return;
     }
     Motion motion = Motion::Static;
@@ -508,25 +482,6 @@ void PhysicsWorld::attach(Collider& c, bool mayPark, bool rebuild) {
     }
 }
 
-void PhysicsWorld::unpark(Collider& c) {
-    auto& st = c.physicsState();
-    // The list stays in parking order; the one leaving is nearly always the last.
-    auto it = std::find(parked_.rbegin(), parked_.rend(), &c);
-    if (it != parked_.rend()) parked_.erase(std::next(it).base());
-    st.parked = false;
-    st.world = nullptr;
-}
-
-void PhysicsWorld::settleParked() {
-    // Their body was switched off before its turn came: they join as they are.
-    std::vector<Collider*> waiting = std::move(parked_);
-    parked_.clear();
-    for (Collider* c : waiting) {
-        c->physicsState().parked = false;
-        attach(*c, false);
-    }
-}
-
 void PhysicsWorld::removeCollider(Collider& collider) {
     if (collider.physicsState().world != this) return;
     std::vector<Event> ended;
@@ -536,10 +491,6 @@ void PhysicsWorld::removeCollider(Collider& collider) {
 
 void PhysicsWorld::detach(Collider& c, std::vector<Event>& ended) {
     auto& st = c.physicsState();
-    if (st.parked) {
-        unpark(c);
-        return;
-    }
     // Contacts end with the registration; the other side hears of it.
     for (std::uint64_t key : st.pairKeys) {
         auto it = pairs_.find(key);
@@ -586,7 +537,7 @@ void PhysicsWorld::detach(Collider& c, std::vector<Event>& ended) {
 
 void PhysicsWorld::rehome(SceneObject* object, std::vector<Event>& ended) {
     for (Collider* c : object->getComponentsInChildren<Collider>()) {
-        if (c->physicsState().world != this || c->physicsState().parked) continue;
+        if (c->physicsState().world != this) continue;
         if (resolveBody(*c) == c->physicsState().body) continue;
         detach(*c, ended);
         attach(*c);
@@ -609,14 +560,6 @@ void PhysicsWorld::addBody(RigidBody& body) {
     st.body->setUserPointer(&body);
     st.listIndex = static_cast<std::int32_t>(bodies_.size());
     bodies_.push_back(&body);
-    // The colliders parked for it join first, so its shape is built once.
-    const std::vector<Collider*> below = body.object()->getComponentsInChildren<Collider>();
-    if (!parked_.empty())
-        for (Collider* c : below) {
-            if (!c->physicsState().parked || pendingBody(*c) || resolveBody(*c) != &body) continue;
-            unpark(*c);
-            attach(*c, false, false);
-        }
     insertBody(body);
     std::vector<Event> ended;
     rehome(body.object(), ended);
@@ -785,7 +728,6 @@ struct ClosestHit final : btCollisionWorld::ClosestRayResultCallback {
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                            RaycastHit* hit, bool hitTriggers) {
-    if (!parked_.empty()) settleParked();
     const float len = glm::length(direction);
     if (len <= 0.f || maxDistance <= 0.f) return false;
     const Vec3 to = origin + direction / len * maxDistance;

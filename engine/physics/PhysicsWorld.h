@@ -109,16 +109,8 @@ private:
 
     static void preTick(btDynamicsWorld* world, float dt);
     RigidBody* resolveBody(Collider& collider) const;
-    /// The body that will own `collider` once the enable callbacks under way reach it: an
-    /// enabled, created body on its object or above that has not joined yet; else null.
-    RigidBody* pendingBody(Collider& collider) const;
-    /// Registers a collider: parked for a body about to join (when `mayPark`), a part of its
-    /// body's shape (rebuilt unless `rebuild` is false), or an object of its own.
-    void attach(Collider& collider, bool mayPark = true, bool rebuild = true);
+    void attach(Collider& collider);
     void detach(Collider& collider, std::vector<Event>& ended);
-    /// Parked colliders whose body never came join as what they are now.
-    void settleParked();
-    void unpark(Collider& collider);
     /// Records a new contact pair on both colliders.
     void notePair(std::uint64_t key, Pair& pair);
     /// Moves the registered colliders below an object to the body that now owns them.
@@ -145,7 +137,6 @@ private:
     /// Static colliders; re-placed only when their object moved.
     std::vector<Collider*> statics_;
     std::vector<CharacterController*> characters_;
-    std::vector<Collider*> parked_;
 
     std::unordered_map<std::uint64_t, Pair> pairs_;
     std::vector<Event> events_;
