@@ -28,6 +28,12 @@ struct FrameWaits {
     std::uint64_t frame = 0;
 
     void add(std::uint32_t slot, std::uint32_t generation) {
+        // Growing is rare and kept out of line, so the routine's step stays small.
+        if (list.size() == list.capacity()) [[unlikely]]
+            return addGrowing(slot, generation);
+        list.push_back({nextSeq++, frame, slot, generation});
+    }
+    [[gnu::noinline]] void addGrowing(std::uint32_t slot, std::uint32_t generation) {
         list.push_back({nextSeq++, frame, slot, generation});
     }
 };

@@ -30,6 +30,31 @@ const Scheduler::Slot* Scheduler::slotOf(RoutineId id) const {
     return slot.live && slot.generation == static_cast<std::uint32_t>(id >> 32) ? &slot : nullptr;
 }
 
+// Inlined into the routine step's loops: a resume is the step's innermost work.
+[[gnu::always_inline]] inline void Scheduler::resumeSlot(std::uint32_t index,
+                                                         std::uint32_t generation) {
+    // Slots never shrink and every wait names the slot of a live routine, so the index is in
+    // range. A finished routine's slot has a later generation (finish raises it), so an equal
+    // generation means this very routine is still live.
+    Slot* slot = &slots_[index];
+    if (slot->generation != generation || slot->resuming) return;
+    slot->resuming = true;
+    const Routine::Handle h = slot->handle;
+    h.resume();
+    // A routine cannot be finished while its step runs (a stop only marks it), but the step
+    // may have started routines and so moved the slot storage.
+    slot = &slots_[index];
+    slot->resuming = false;
+    if (h.done() || slot->stopRequested) [[unlikely]]
+        finish(idOf(index, generation));
+}
+
+void Scheduler::resume(RoutineId id) {
+    const auto index = static_cast<std::uint32_t>(id) - 1u;
+    if (index >= slots_.size()) return;
+    resumeSlot(index, static_cast<std::uint32_t>(id >> 32));
+}
+
 RoutineId Scheduler::start(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return 0;
@@ -55,22 +80,6 @@ RoutineId Scheduler::start(Component& owner, Routine routine) {
     owner.engineState().routines.push_back(id);
     resume(id);
     return isRunning(id) ? id : 0;
-}
-
-void Scheduler::resumeSlot(std::uint32_t index, std::uint32_t generation) {
-    // A finished routine's slot has a later generation (finish raises it), so an equal
-    // generation means this very routine is still live.
-    if (index >= slots_.size()) return;
-    Slot* slot = &slots_[index];
-    if (slot->generation != generation || slot->resuming) return;
-    slot->resuming = true;
-    const Routine::Handle h = slot->handle;
-    h.resume();
-    // A routine cannot be finished while its step runs (a stop only marks it), but the step
-    // may have started routines and so moved the slot storage.
-    slot = &slots_[index];
-    slot->resuming = false;
-    if (h.done() || slot->stopRequested) finish(idOf(index, generation));
 }
 
 void Scheduler::finish(RoutineId id) {

@@ -101,9 +101,7 @@ private:
     static RoutineId idOf(std::uint32_t slot, std::uint32_t generation) {
         return (static_cast<RoutineId>(generation) << 32) | (slot + 1u);
     }
-    void resume(RoutineId id) {
-        resumeSlot(static_cast<std::uint32_t>(id) - 1u, static_cast<std::uint32_t>(id >> 32));
-    }
+    void resume(RoutineId id);
     /// Runs the routine in `slot` to its next wait if it is still the one of that generation
     /// (a finished routine's slot has moved on to a later generation).
     void resumeSlot(std::uint32_t slot, std::uint32_t generation);
