@@ -271,32 +271,34 @@ int table(const std::string& self) {
     struct Row {
         const char* what;
         const char* which;
-        int small;
+        int middle;  // 0: none
         int large;
     };
     const Row rows[] = {
-        {"open a scene, per body", "open", 1000, 20000},
-        {"open a scene, per body (5k)", "open", 1000, 5000},
-        {"close a scene, per body", "close", 1000, 20000},
-        {"close a scene, per body (5k)", "close", 1000, 5000},
-        {"routine resume, per resume", "resumes", 1000, 100000},
-        {"condition wait, per routine-frame", "conditions", 1000, 100000},
-        {"destroy roots in creation order, per root", "destroy", 1000, 100000},
-        {"resting bodies, per body-frame", "bodies", 1000, 20000},
-        {"collision detection, per body-pass", "collision", 1000, 20000},
+        {"open a scene, per body", "open", 5000, 20000},
+        {"close a scene, per body", "close", 5000, 20000},
+        {"routine resume, per resume", "resumes", 0, 100000},
+        {"condition wait, per routine-frame", "conditions", 0, 100000},
+        {"destroy roots in creation order, per root", "destroy", 0, 100000},
+        {"resting bodies, per body-frame", "bodies", 0, 20000},
+        {"collision detection, per body-pass", "collision", 0, 20000},
     };
-    std::printf("%-44s %12s %12s %8s\n", "instructions per item", "1k", "large", "ratio");
+    std::printf("instructions per item (callgrind)            %10s %10s %10s %7s\n", "1k", "middle",
+                "large", "ratio");
     for (const Row& r : rows) {
-        const double a = perItem(self, r.which, r.small);
-        const double b = perItem(self, r.which, r.large);
-        std::printf("%-44s %12.1f %12.1f %8.2f   (large = %d)\n", r.what, a, b, a > 0 ? b / a : 0,
-                    r.large);
+        const double small = perItem(self, r.which, 1000);
+        const double middle = r.middle ? perItem(self, r.which, r.middle) : 0;
+        const double large = perItem(self, r.which, r.large);
+        char mid[32] = "-";
+        if (r.middle) std::snprintf(mid, sizeof mid, "%.1f", middle);
+        std::printf("%-44s %10.1f %10s %10.1f %7.2f   (middle %dk, large %dk)\n", r.what, small,
+                    mid, large, small > 0 ? large / small : 0, r.middle / 1000, r.large / 1000);
         std::fflush(stdout);
     }
     const double cold = perItem(self, "levelcold", 3);
     const double warm = perItem(self, "level", 3);
-    std::printf("%-44s %12.0f %12.0f %8.2f   (cold, warm; ratio warm / cold)\n",
-                "load Level29, per load", cold, warm, cold > 0 ? warm / cold : 0);
+    std::printf("%-44s %10.0f %10s %10.0f %7.2f   (parsed, cached; ratio cached / parsed)\n",
+                "load Level29, per load", cold, "-", warm, cold > 0 ? warm / cold : 0);
     return 0;
 }
 
