@@ -1,20 +1,17 @@
 // Runs the game. By default it opens the window on the garage build's main menu and plays on
-// real time; `--headless` (or `--record`) plays a level without a window and prints the log.
-#include <chrono>
+// real time; `--headless` plays a level without a window and prints the log. `--record FILE`
+// records either run as a replay.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/StoreLock.h"
 #include "engine/render/DebugDraw.h"
-#include "engine/window/Display.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/GarageBuild.h"
@@ -22,12 +19,21 @@
 #include "game/scenes/SimpleBuild.h"
 #include "game/state/SceneNames.h"
 #include "game/tools/Replay.h"
-#include "platform/adsview/AdTestOverlay.h"
+#include "game/tools/WindowedSession.h"
 
 namespace {
 
-void PrintFinalPose(engine::Engine& eng) {
-    std::printf("%s\n", Replay::FinalPose(eng).c_str());
+// Ends a recorded run: the scene and pose it ended on (what `--replay` prints for the file),
+// then the file; 2 when it cannot be written.
+int FinishRecording(engine::Engine& eng, const Replay::Recorder& recorder, const char* path) {
+    std::printf("Final scene: %s\n%s\n", eng.scenes().activeScene().name().c_str(),
+                Replay::FinalPose(eng).c_str());
+    std::string error;
+    if (!recorder.replay().Save(path, &error)) {
+        std::fprintf(stderr, "game_app: %s\n", error.c_str());
+        return 2;
+    }
+    return 0;
 }
 
 // `--replay FILE [--window]`: plays a recorded session back, headless or drawn in the window
@@ -58,13 +64,9 @@ bool HoldStore(engine::StoreLock& lock, const std::filesystem::path& store) {
     return true;
 }
 
-// A menu build runs from its first scene; each scene it reaches is logged, and the run ends
-// once no scene has changed for a while.
-int RunWindowed(engine::Engine& eng, const std::string& firstScene, int maxFrames);
-
 // The mission and simple builds: in the window like the garage build, or headless until
 // eight seconds pass with no scene change (the launch check).
-int RunMenuBuild(const std::string& name, bool headless, int windowFrames) {
+int RunMenuBuild(const std::string& name, bool headless, int windowFrames, const char* recordPath) {
     engine::EngineSettings settings;
     settings.preferencesPath =
         name == "missions" ? MissionPreferencesPath() : engine::Preferences::defaultPath();
@@ -72,9 +74,20 @@ int RunMenuBuild(const std::string& name, bool headless, int windowFrames) {
     if (!HoldStore(storeLock, settings.preferencesPath)) return 1;
     engine::Engine eng(settings);
     InstallGameServices(eng, AdPlayback::SelfClosing);
-    eng.scenes().setBuild(name == "missions" ? MissionBuild() : SimpleBuild());
-    if (!headless) return RunWindowed(eng, *eng.scenes().sceneNameAt(0), windowFrames);
-    eng.scenes().openNow(*eng.scenes().sceneNameAt(0));
+    const std::vector<engine::SceneDefinition> build = Replay::BuildNamed(name);
+    eng.scenes().setBuild(build);
+    const std::string first = *eng.scenes().sceneNameAt(0);
+    std::optional<Replay::Recorder> recorder;
+    if (recordPath) recorder.emplace(eng, first, build, name);
+    if (!headless) {
+        WindowedSession::Options options;
+        options.maxFrames = windowFrames;
+        options.recorder = recorder ? &*recorder : nullptr;
+        const int status = WindowedSession::Run(eng, first, options);
+        if (status != 0 || !recorder) return status;
+        return FinishRecording(eng, *recorder, recordPath);
+    }
+    eng.scenes().openNow(first);
     std::string shown;
     const int quietFrames = 60 * 8;
     for (int frame = 0, lastChange = 0; frame - lastChange < quietFrames; ++frame) {
@@ -85,47 +98,9 @@ int RunMenuBuild(const std::string& name, bool headless, int windowFrames) {
         }
         eng.runFrame();
     }
+    const int status = recorder ? FinishRecording(eng, *recorder, recordPath) : 0;
     eng.quit();
-    return 0;
-}
-
-// A slow frame (a load, a stall) counts as this much game time at most, so physics and
-// timers never leap.
-constexpr float kMaxFrameTime = 0.1f;
-constexpr auto kFrameBudget = std::chrono::microseconds(16'667);
-
-// The window on real time until it is closed; closing quits through the engine, which
-// saves the preferences.
-int RunWindowed(engine::Engine& eng, const std::string& firstScene, int maxFrames) {
-    engine::Display display(eng);
-    engine::RendererSettings renderer;
-    renderer.assetRoot = DM_ASSETS_DIR;
-    if (!display.open({}, renderer)) return 1;
-    display.renderer()->setOverlay(platform::AdTestOverlay::Record);
-    engine::AudioSystem::instance().openDevice();
-    eng.scenes().openNow(firstScene);
-    std::string shown;
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
-    for (int frame = 0; !eng.quitRequested() && (maxFrames <= 0 || frame < maxFrames); ++frame) {
-        display.pumpEvents();
-        if (auto released = display.window().releasedAt())
-            platform::AdTestOverlay::Press(display.window().drawableSize(), *released);
-        Clock::time_point now = Clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        eng.runFrame(dt < kMaxFrameTime ? dt : kMaxFrameTime);
-        if (eng.scenes().activeScene().name() != shown) {
-            shown = eng.scenes().activeScene().name();
-            engine::Log::info("Scene {}", shown);
-        }
-        // Leave the rest of a 60 Hz frame to the machine.
-        Clock::time_point due = now + kFrameBudget;
-        if (Clock::now() < due) std::this_thread::sleep_until(due);
-    }
-    if (!eng.quitRequested()) eng.quit();
-    engine::AudioSystem::instance().closeDevice();
-    return 0;
+    return status;
 }
 
 }  // namespace
@@ -169,11 +144,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (build != "garage" && recordPath) {
-        std::fprintf(stderr, "--record records the garage build's level run only\n");
-        return 2;
-    }
-    if (build != "garage") return RunMenuBuild(build, headless, windowFrames);
+    if (build != "garage") return RunMenuBuild(build, headless, windowFrames, recordPath);
     if (level < 1 || level > SceneNames::kLevelCount) {
         std::fprintf(stderr, "level %d is not in the build (1 to %d)\n", level,
                      SceneNames::kLevelCount);
@@ -188,13 +159,19 @@ int main(int argc, char** argv) {
     InstallGameServices(eng, AdPlayback::SelfClosing);
     // The developer view (waypoint markers); players never see it.
     if (debugDraw) engine::DebugDraw::setEnabled(true);
-    if (!headless && !recordPath)
-        return RunWindowed(
-            eng, levelGiven ? SceneNames::Level(level) : std::string(SceneNames::MainMenu),
-            windowFrames);
+    const std::string first =
+        levelGiven || headless ? SceneNames::Level(level) : std::string(SceneNames::MainMenu);
     std::optional<Replay::Recorder> recorder;
-    if (recordPath) recorder.emplace(eng, SceneNames::Level(level), GarageBuild());
-    eng.scenes().openNow(SceneNames::Level(level));
+    if (recordPath) recorder.emplace(eng, first, GarageBuild());
+    if (!headless) {
+        WindowedSession::Options options;
+        options.maxFrames = windowFrames;
+        options.recorder = recorder ? &*recorder : nullptr;
+        const int status = WindowedSession::Run(eng, first, options);
+        if (status != 0 || !recorder) return status;
+        return FinishRecording(eng, *recorder, recordPath);
+    }
+    eng.scenes().openNow(first);
     engine::Log::info("Playing {} headless", SceneNames::Level(level));
 
     // Ten minutes of game time at most; the countdown ends a timed level well before.
@@ -211,14 +188,7 @@ int main(int argc, char** argv) {
     eng.runFrames(30);
     engine::Log::info("{} after {:.1f} s of play",
                       GamePlayControl::gameOver ? "Game over" : "Level clear", frame / 60.0);
-    if (recorder) {
-        PrintFinalPose(eng);
-        std::string error;
-        if (!recorder->replay().Save(recordPath, &error)) {
-            std::fprintf(stderr, "game_app: %s\n", error.c_str());
-            return 2;
-        }
-    }
+    const int status = recorder ? FinishRecording(eng, *recorder, recordPath) : 0;
     eng.quit();
-    return 0;
+    return status;
 }

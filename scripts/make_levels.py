@@ -193,6 +193,47 @@ def line_gap(x, z, points):
 # objectives, and an obstacle on the way would be a crash nobody could avoid at speed.
 LINE_CLEARANCE = 9.0
 
+# The enemy cars' driving (`EnemyChaser`): they chase a car within `aggroRadius` of their post
+# at 36 km/h, below the 40 km/h a car cruises at, so a player can get away; a parked car is
+# rammed at that speed, which costs health, every few seconds.
+ENEMY = {"aggroRadius": 14, "speed": 10, "acceleration": 6, "turnSpeed": 90, "cooldown": 2.5,
+         "rideHeight": 0.7}
+# A post stands this far from the drive line: its reach plus the corners a car cuts.
+ENEMY_CLEARANCE = ENEMY["aggroRadius"] + 10.0
+
+
+TRACK_WIDTH = 5.0
+TRACK_PIECE = 4.0  # metres of track a flat piece covers; shorter pieces hug the ground better
+
+
+def track(points, h):
+    """A dirt track along the drive line, drawn only: flat pieces laid on the ground, each
+    tilted to the slope under it, so a player sees the way from one objective to the next."""
+    pieces = []
+    for (x0, z0), (x1, z1) in zip(points, points[1:]):
+        run = math.dist((x0, z0), (x1, z1))
+        steps = max(1, int(math.ceil(run / TRACK_PIECE)))
+        dx, dz = (x1 - x0) / run, (z1 - z0) / run
+        rx, rz = dz, -dx  # the track's right-hand side
+        for i in range(steps):
+            a, b = i / steps, (i + 1) / steps
+            xa, za = x0 + (x1 - x0) * a, z0 + (z1 - z0) * a
+            xb, zb = x0 + (x1 - x0) * b, z0 + (z1 - z0) * b
+            xm, zm = (xa + xb) / 2, (za + zb) / 2
+            half = TRACK_WIDTH / 2
+            rise = h(xb, zb) - h(xa, za)
+            tilt = h(xm + rx * half, zm + rz * half) - h(xm - rx * half, zm - rz * half)
+            length = run / steps
+            y = max(h(xa, za), h(xb, zb), h(xm, zm)) + 0.12
+            pieces.append({
+                "name": "Piece%d" % len(pieces), "position": [round(xm, 3), round(y, 3), round(zm, 3)],
+                "rotation": [round(-math.degrees(math.atan2(rise, length)), 2),
+                             round(math.degrees(math.atan2(dx, dz)), 2),
+                             round(math.degrees(math.atan2(tilt, TRACK_WIDTH)), 2)],
+                "scale": [TRACK_WIDTH, 1, round(length + 0.6, 3)],
+                "components": [{"type": "MeshRenderer", "mesh": "plane", "color": [0.5, 0.42, 0.3]}]})
+    return {"name": "Track", "children": pieces}
+
 
 def level(k):
     rng = random.Random(1000 + k)
@@ -314,6 +355,7 @@ def level(k):
     # A valet level has no stops on the way: the car heads straight for the bay.
     drive = [(0.0, start_z)] + (line[-1:] if mode == "valet" else line)
     check_drive_line(h, drive, k)
+    objs.append(track(drive, h))
     if obstacles:
         for i in range(2 + k // 4):
             for _ in range(100):
@@ -357,14 +399,22 @@ def level(k):
         objs.append({"name": "SinkingWreck", "position": [75, 250, 20], "components": [
             {"type": "Sink"}, {"type": "MeshRenderer", "mesh": "box", "color": [0.4, 0.3, 0.2]}]})
     if enemies:
+        # Each enemy car waits at a post far enough from the drive line that a car keeping to
+        # the line never comes within its reach; one that strays or stops nearby is rammed.
+        houses = [o["position"] for o in objs if o["name"].startswith("House")]
+        crates = [o["position"] for o in objs if o.get("template") == "Crate"]
         for i in range(1 + (k - 19) // 3):
             x0, z0 = line[1 + i % (len(line) - 1)]
-            ex = next((x0 + d for d in (16, -16, 24, -24) if line_gap(x0 + d, z0, drive) >= LINE_CLEARANCE),
+            ex = next((round(x0 + d, 2) for d in (24, -24, 30, -30, 36, -36, 42, -42)
+                       if line_gap(x0 + d, z0, drive) >= ENEMY_CLEARANCE and abs(x0 + d) <= half - 26
+                       and all(math.dist((x0 + d, z0), (p[0], p[2])) >= 12 for p in houses + crates)),
                       None)
             if ex is None:
                 raise SystemExit("level %d: no room for an enemy car beside the drive line" % k)
-            objs.append({"name": "EnemyCar%d" % i, "tag": "Enemy", "position": up(ex, z0, 1.0),
-                         "components": [{"type": "RigidBody", "mass": 1500, "kinematic": True}],
+            objs.append({"name": "EnemyCar%d" % i, "tag": "Enemy", "position": up(ex, z0, ENEMY["rideHeight"]),
+                         "rotation": [0, 180, 0],  # facing the way the player comes
+                         "components": [{"type": "RigidBody", "mass": 1500, "kinematic": True},
+                                        dict(type="EnemyChaser", **ENEMY)],
                          "children": [{"name": "Hull", "tag": "Enemy", "components": [
                              {"type": "BoxCollider", "size": [2, 1.4, 4.5]}], "children": [
                              {"name": "Shape", "scale": [2, 1.4, 4.5], "components": [
@@ -493,8 +543,13 @@ def write_table(table):
         "own height-field terrain (\"Terrain\", 256 m across), the radar, the follow camera",
         "\"MyRCCMainCamera\" and four `Boundaries` at the edge of the play area. Drivable ramps are",
         "named \"Terrain\" too, so only crates, houses, parked and enemy cars count as crashes.",
-        "The drive line between objectives climbs at most %d degrees, and crates and enemy cars" % MAX_SLOPE_DEG,
-        "stand at least %d m from it (on a valet level, from the straight run to the bay)." % LINE_CLEARANCE,
+        "The drive line between objectives climbs at most %d degrees; crates stand at least %d m" % (
+            MAX_SLOPE_DEG, LINE_CLEARANCE),
+        "from it and enemy cars wait at least %d m from it (on a valet level, from the straight" % (
+            ENEMY_CLEARANCE),
+        "run to the bay).",
+        "A dirt track (\"Track\", drawn only, no collider) follows the drive line, so a player",
+        "sees the way from the start to each objective.",
         "",
         "| Level | Terrain | Mission | Objectives | Countdown | Rings | Obstacles | Water | Sink | Enemies |",
         "|---|---|---|---|---|---|---|---|---|---|",
@@ -508,10 +563,19 @@ def write_table(table):
         "",
         "Rings (`Ring`, `CheckPointsControl`) are collectibles along the way and never clear a",
         "level. Water volumes are tagged \"Water\" (a harbour basin and a ford across the drive",
-        "line) so the wheel triggers spray. Enemy cars (tagged \"Enemy\", kinematic bodies that",
-        "stand beside the drive line for now) hurt the car (`CarHealthManager`) in a hit at 8 m/s",
-        "or more; they also count as crashes. A wreck sinks (`Sink`) into the harbour basin at",
-        "the start. Untimed levels run no countdown.",
+        "line) so the wheel triggers spray. Enemy cars (tagged \"Enemy\", kinematic bodies driven",
+        "by `EnemyChaser`) wait at a post; while the player's car is within %d m of it they drive" % (
+            ENEMY["aggroRadius"]),
+        "at it over the terrain at up to %d km/h (slower than a car cruises, so it can get away)," % (
+            round(ENEMY["speed"] * 3.6)),
+        "ram it, back off for %.1f s and come again, and they drive home once it has left. A hit" % (
+            ENEMY["cooldown"]),
+        "at 8 m/s or more hurts the car (`CarHealthManager`; at a health of 0 the run is lost),",
+        "and every hit also counts as a crash. A car keeping to the drive line stays out of their",
+        "reach. A wreck sinks (`Sink`) into the harbour basin at the start. Untimed levels run no",
+        "countdown. The walkers and the crowd that `scripts/place_world.py` adds to levels 1 to 3",
+        "keep off the route from the start through the destinations: walker loops 16 m from it",
+        "(walkers turn late and drift off their loops), crowd members and their banners 10 m.",
         "",
         "## Free-roam maps",
         "",

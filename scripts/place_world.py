@@ -118,16 +118,63 @@ def crowd_group(g, group, cx, cz, rng):
     return {"name": group, "children": crowd}
 
 
-def world(doc, scene, road_z, crowd_at, rng, walkers_per_path=1, extra_crowds=()):
+# On a level, crowds and their banners keep this far from the drive line, so a player following
+# the route does not run into people by accident; walker loops keep further off, since a walker
+# turns late and drifts a few metres off its loop.
+PEOPLE_CLEARANCE = 10.0
+WALKER_CLEARANCE = 16.0
+
+
+def drive_line(doc):
+    """The route a player drives on a destination-chain level: the start, then each
+    destination in the order the chain visits them."""
+    objs = {o["name"]: o for o in doc["objects"]}
+    points = [objs["PlayerStart"]["position"]]
+    stops = {c["name"]: c for c in objs.get("PlayerControl", {}).get("children", [])}
+    name = "Destination0"
+    while name in stops:
+        points.append(stops[name]["position"])
+        nxt = next((c.get("next", "") for c in stops[name]["components"]
+                    if c["type"] == "DestinationScript"), "")
+        name = nxt.split("/")[-1]
+    return [(p[0], p[2]) for p in points]
+
+
+def line_gap(x, z, points):
+    """Distance from (x, z) to the nearest stretch of the drive line."""
+    best = float("inf")
+    for (x0, z0), (x1, z1) in zip(points, points[1:]):
+        dx, dz = x1 - x0, z1 - z0
+        t = max(0.0, min(1.0, ((x - x0) * dx + (z - z0) * dz) / max(1e-9, dx * dx + dz * dz)))
+        best = min(best, math.dist((x, z), (x0 + t * dx, z0 + t * dz)))
+    return best
+
+
+def loop_gap(pts, line):
+    """Closest a closed loop of waypoints comes to the drive line, sampled every metre."""
+    best = float("inf")
+    for (x0, z0), (x1, z1) in zip(pts, pts[1:] + pts[:1]):
+        steps = max(1, int(math.dist((x0, z0), (x1, z1))))
+        for i in range(steps + 1):
+            t = i / steps
+            best = min(best, line_gap(x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, line))
+    return best
+
+
+def world(doc, scene, road_z, crowd_at, rng, walkers_per_path=1, extra_crowds=(), keep_off=None):
     height, _ = sampler(doc)
     g = lambda x, z: height(x, z)
     children = []
-    # Walkers on loops beside the road, both sides.
+    # Walkers on loops beside the road, both sides; on a level, moved out until the loop and
+    # the walker's start are clear of the drive line.
     walkers = []
     for k, z0 in enumerate(road_z):
         side = -1 if k % 2 else 1
         x0 = side * 9.0
         pts = [(x0, z0), (x0, z0 + 60), (x0 + side * 30, z0 + 60), (x0 + side * 30, z0)]
+        while keep_off and min(loop_gap(pts, keep_off), line_gap(x0, z0 - 25, keep_off)) < WALKER_CLEARANCE:
+            x0 += side
+            pts = [(x0, z0), (x0, z0 + 60), (x0 + side * 30, z0 + 60), (x0 + side * 30, z0)]
         path_name = "Path%d" % k
         wps = [{"name": "P%d" % i, "position": r3([x, g(x, z) + 0.5, z]),
                 "components": [{"type": "WaypointGizmos", "wayPointName": "waypoint"}]}
@@ -141,6 +188,12 @@ def world(doc, scene, road_z, crowd_at, rng, walkers_per_path=1, extra_crowds=()
                                   loop[1:] + loop[:1] if zs > z0 else loop))
     children.append({"name": "Walkers", "children": walkers})
     cx, cz = crowd_at
+    if keep_off:
+        # The crowd and its banners (at cx - 4) step away from the line on their side.
+        side = 1 if cx >= 0 else -1
+        spots = lambda: [(cx + dx, cz + dz) for dx in (-4.0, 0.0, 9.5) for dz in (0.0, 6.0)]
+        while min(line_gap(x, z, keep_off) for x, z in spots()) < PEOPLE_CLEARANCE:
+            cx += side
     children.append(crowd_group(g, "Crowd", cx, cz, rng))
     for k, (gx, gz) in enumerate(extra_crowds):
         children.append(crowd_group(g, "Crowd%d" % (k + 1), gx, gz, rng))
@@ -244,6 +297,8 @@ def place(file, road_z, crowd_at, seed, mountains=False, **world_args):
     lines = path.read_text().splitlines()
     doc = json.loads("\n".join(lines))
     rng = random.Random(seed)
+    if "level" in doc:
+        world_args["keep_off"] = drive_line(doc)
     added = [world(doc, file, road_z, crowd_at, rng, **world_args)]
     if mountains:
         added.append(tiles(doc, tile_cells=2))

@@ -49,8 +49,24 @@ void Input::beginFrame() {
     std::set<int> again;
     again.swap(pressAfterRelease_);
     for (int code : again) pressKey(code);
+    applyDrivingKeys();
+    // Set in the same frame, an explicit axis wins over the keys.
     for (auto& [name, value] : pendingAxes_) axes_.insert_or_assign(name, value);
     pendingAxes_.clear();
+}
+
+void Input::applyDrivingKeys() {
+    auto held = [&](int arrow, int letter) {
+        return held_.count(letter) || (arrowKeysDrive_ && held_.count(arrow));
+    };
+    // Opposite keys cancel.
+    const float horizontal =
+        (held(key::Right, 'd') ? 1.f : 0.f) - (held(key::Left, 'a') ? 1.f : 0.f);
+    const float vertical = (held(key::Up, 'w') ? 1.f : 0.f) - (held(key::Down, 's') ? 1.f : 0.f);
+    if (horizontal != keyHorizontal_) axes_.insert_or_assign("Horizontal", horizontal);
+    if (vertical != keyVertical_) axes_.insert_or_assign("Vertical", vertical);
+    keyHorizontal_ = horizontal;
+    keyVertical_ = vertical;
 }
 
 }  // namespace engine

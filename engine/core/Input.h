@@ -47,7 +47,13 @@ public:
     void beginFrame();
 
 private:
+    /// "Horizontal" and "Vertical" from WASD and, unless a view takes them, the arrows;
+    /// written only when the keys change them, so axes a script or a touch control sets
+    /// are not overwritten every frame.
+    void applyDrivingKeys();
+
     bool arrowKeysDrive_ = true;
+    float keyHorizontal_ = 0.f, keyVertical_ = 0.f;
     std::set<int> held_, down_, up_;
     std::map<int, bool> pending_;
     std::set<int> releaseNext_, releaseDue_;

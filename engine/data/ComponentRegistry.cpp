@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipSynth.h"
 #include "engine/core/Camera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -132,8 +133,27 @@ void registerEngineComponents(ComponentRegistry& r) {
                       b.setKinematic(v.boolean);
                       return kOk;
                   })
-        .property("useGravity", FieldType::Bool, [](RigidBody& b, const FieldValue& v) {
-            b.setUseGravity(v.boolean);
+        .property("useGravity", FieldType::Bool,
+                  [](RigidBody& b, const FieldValue& v) {
+                      b.setUseGravity(v.boolean);
+                      return kOk;
+                  })
+        .property(
+            "linearDamping", FieldType::Float,
+            [](RigidBody& b, const FieldValue& v) {
+                b.setDamping(v.number, b.angularDamping());
+                return kOk;
+            },
+            0.0, 1.0)
+        .property(
+            "angularDamping", FieldType::Float,
+            [](RigidBody& b, const FieldValue& v) {
+                b.setDamping(b.linearDamping(), v.number);
+                return kOk;
+            },
+            0.0, 1.0)
+        .property("freezeRotation", FieldType::Bool, [](RigidBody& b, const FieldValue& v) {
+            b.setFreezeRotation(v.boolean);
             return kOk;
         });
     r.add<MeshRenderer>("MeshRenderer")
@@ -193,11 +213,22 @@ void registerEngineComponents(ComponentRegistry& r) {
         .field("volume", &AudioSource::volume, 0.0, 1.0)
         .field("loop", &AudioSource::loop)
         .field("playOnEnable", &AudioSource::playOnEnable)
-        .property("clip", FieldType::String, [](AudioSource& a, const FieldValue& v) {
-            // Sounds are stand-ins one second long, named by the scene.
-            a.clip = v.text.empty() ? nullptr : makeClip(v.text, 1.f);
-            return kOk;
-        });
+        .property("clip", FieldType::String,
+                  [](AudioSource& a, const FieldValue& v) {
+                      // A generated sound where there is one of that name, else a silent
+                      // stand-in one second long.
+                      if (v.text.empty())
+                          a.clip = nullptr;
+                      else if (AudioClipPtr made = ClipSynth::named(v.text))
+                          a.clip = std::move(made);
+                      else
+                          a.clip = makeClip(v.text, 1.f);
+                      return kOk;
+                  })
+        .field("pitch", &AudioSource::pitch, 0.01, 10.0)
+        .field("spatial", &AudioSource::spatial)
+        .field("minDistance", &AudioSource::minDistance, 0.0, 1e6)
+        .field("maxDistance", &AudioSource::maxDistance, 0.0, 1e6);
     r.add<Animator>("Animator")
         .property("controller", FieldType::String, [](Animator& a, const FieldValue& v) {
             return a.useController(v.text) ? kOk : "no animator controller '" + v.text + "'";
@@ -228,6 +259,8 @@ const char* fieldTypeName(FieldType type) {
             return "an object path";
         case FieldType::ObjectList:
             return "a list of object paths";
+        case FieldType::TextList:
+            return "a list of texts";
     }
     return "?";
 }

@@ -26,7 +26,8 @@ enum class FieldType {
     String,
     FloatList,
     Object,
-    ObjectList
+    ObjectList,
+    TextList
 };
 
 const char* fieldTypeName(FieldType type);
@@ -40,6 +41,7 @@ struct FieldValue {
     Vec3 vector{0.f};
     Color color = Color::white();
     std::string text;
+    std::vector<std::string> texts;
     std::vector<float> numbers;
     SceneObject* object = nullptr;
     std::vector<SceneObject*> objects;

@@ -76,10 +76,40 @@ public:
         return result;
     }
 
+    /// Fills `root` from the document's template `name`. References resolve below `root`
+    /// first, so every copy of a template points at its own parts.
+    SceneFileResult runTemplate(const Json& document, std::string_view name, SceneObject& root,
+                                bool report) {
+        report_ = report;
+        base_ = &root;
+        SceneFileResult result;
+        const Json* tmpl = nullptr;
+        if (document.is_object())
+            if (auto t = document.find("templates"); t != document.end() && t->is_object()) {
+                templates_ = &*t;
+                if (auto n = t->find(name); n != t->end() && n->is_object()) tmpl = &*n;
+            }
+        if (!tmpl) {
+            error(std::string(name), "template", "no such template; nothing made");
+            result.errors = errors_;
+            return result;
+        }
+        result.parsed = true;
+        {
+            Batch batch;
+            fill(*tmpl, root, SceneFile::pathOf(root), 1);
+            for (PendingReference& p : pending_) resolve(p);
+        }
+        result.roots.push_back(&root);
+        result.errors = errors_;
+        return result;
+    }
+
 private:
     void error(const std::string& objectPath, const std::string& field,
                const std::string& problem) {
         ++errors_;
+        if (!report_) return;
         auto cut = [](const std::string& t) {
             return t.size() > 120 ? t.substr(0, 117) + "..." : t;
         };
@@ -278,7 +308,8 @@ private:
         auto lookup = [&](const Json& j, SceneObject*& out) -> std::string {
             if (j.is_null()) return {};
             if (!j.is_string()) return "must be an object path";
-            out = SceneFile::find(scene_, j.get<std::string>());
+            if (base_) out = base_->find(j.get<std::string>());
+            if (!out) out = SceneFile::find(scene_, j.get<std::string>());
             if (!out) return "no object '" + j.get<std::string>() + "'";
             return {};
         };
@@ -377,6 +408,13 @@ private:
                     v.numbers.push_back(static_cast<float>(d));
                 }
                 return {};
+            case FieldType::TextList:
+                if (!j.is_array()) return "must be a list of texts";
+                for (const Json& x : j) {
+                    if (!x.is_string()) return "must be a list of texts";
+                    v.texts.push_back(x.get<std::string>());
+                }
+                return {};
             case FieldType::Object:
             case FieldType::ObjectList:
                 return {};
@@ -404,6 +442,9 @@ private:
     // The components this load made, by object and class, for "fields" to find.
     std::vector<std::pair<SceneObject*, std::pair<std::string, Component*>>> made_;
     int errors_ = 0;
+    // Set while filling a template's root: references look below it first.
+    SceneObject* base_ = nullptr;
+    bool report_ = true;
 };
 
 }  // namespace
@@ -448,15 +489,22 @@ std::shared_ptr<const nlohmann::json> SceneFile::document(const std::string& pat
     return document;
 }
 
-SceneFileResult SceneFile::load(const std::string& path, Scene& scene,
-                                const ComponentRegistry& registry) {
+std::shared_ptr<const nlohmann::json> SceneFile::parse(const std::string& path) {
     bool unreadable = false;
-    const std::shared_ptr<const Json> parsed = document(path, &unreadable);
+    std::shared_ptr<const Json> parsed = document(path, &unreadable);
     if (!parsed) {
         if (unreadable)
             Log::error("{}: the scene file could not be opened; nothing loaded", path);
         else
             Log::error("{}: not valid JSON; nothing loaded", path);
+    }
+    return parsed;
+}
+
+SceneFileResult SceneFile::load(const std::string& path, Scene& scene,
+                                const ComponentRegistry& registry) {
+    std::shared_ptr<const Json> parsed = parse(path);
+    if (!parsed) {
         SceneFileResult r;
         r.errors = 1;
         return r;
@@ -483,6 +531,29 @@ SceneFileResult SceneFile::loadObjects(const nlohmann::json& document, const std
     } catch (const std::exception& e) {
         // Every read is checked first; this only keeps a missed case from ending the game.
         Log::error("{}: the scene file could not be read ({}); loaded in part", label, e.what());
+        SceneFileResult r;
+        r.errors = 1;
+        return r;
+    }
+}
+
+SceneFileResult SceneFile::fillFromTemplate(const nlohmann::json& document, std::string_view name,
+                                            SceneObject& root, const std::string& label,
+                                            const ComponentRegistry& registry, bool report) {
+    if (!root.scene()) {
+        if (report)
+            Log::error("{}: template '{}': the object to fill is in no scene; nothing made", label,
+                       name);
+        SceneFileResult r;
+        r.errors = 1;
+        return r;
+    }
+    try {
+        return Loader(label, *root.scene(), registry).runTemplate(document, name, root, report);
+    } catch (const std::exception& e) {
+        if (report)
+            Log::error("{}: template '{}' could not be read ({}); made in part", label, name,
+                       e.what());
         SceneFileResult r;
         r.errors = 1;
         return r;

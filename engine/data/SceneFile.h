@@ -37,13 +37,26 @@ public:
         const ComponentRegistry& registry = ComponentRegistry::global());
     /// The parsed text of the file at `path`, kept from the last read while the file is
     /// unchanged (same size and modification time) so a warm load does not parse it again.
-    /// Null when the file cannot be read (`*unreadable` set) or is not JSON; logs nothing.
+    /// Null when the file cannot be read (`*unreadable` set) or is not JSON; logs nothing
+    /// (`parse` below is the same with the error lines).
     static std::shared_ptr<const nlohmann::json> document(const std::string& path,
                                                           bool* unreadable = nullptr);
     /// The objects listed under "objects" of an already parsed document.
     static SceneFileResult loadObjects(
         const nlohmann::json& document, const std::string& label, Scene& scene,
         const ComponentRegistry& registry = ComponentRegistry::global());
+
+    /// The parsed document of the file at `path`, the kept one while the file is unchanged;
+    /// null after one error line when the file cannot be read or is not JSON.
+    static std::shared_ptr<const nlohmann::json> parse(const std::string& path);
+    /// Fills `root` (an object of a scene) from the template `name` of a parsed document:
+    /// its tag, components, fields and children. Its references resolve below `root` first,
+    /// then in the scene, so every copy points at its own parts. With `report` false the
+    /// bad pieces are only counted, for a template already checked once.
+    static SceneFileResult fillFromTemplate(
+        const nlohmann::json& document, std::string_view name, SceneObject& root,
+        const std::string& label, const ComponentRegistry& registry = ComponentRegistry::global(),
+        bool report = true);
 
     /// The object at `path` ("Root/Child/Grandchild"), inactive ones included, or null.
     static SceneObject* find(const Scene& scene, std::string_view path);

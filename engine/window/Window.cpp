@@ -112,7 +112,7 @@ Vec2 Window::toScreen(float x, float y) const {
 void Window::pumpEvents(Engine& engine) {
     if (!window_) return;
     Input& input = engine.input();
-    PointerInput& pointer = engine.pointer();
+    using Kind = WindowPointerEvent::Kind;
     std::set<int> downNow;
     released_.reset();
     SDL_Event e;
@@ -165,7 +165,7 @@ void Window::pumpEvents(Engine& engine) {
                 if (e.motion.state & SDL_BUTTON_LMASK) {
                     Vec2 p =
                         toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                    pointer.move(0, p);
+                    sendPointer(engine, Kind::Move, 0, p);
                     held_ = p;
                 }
                 break;
@@ -175,10 +175,10 @@ void Window::pumpEvents(Engine& engine) {
                     break;
                 Vec2 p = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 if (e.type == SDL_MOUSEBUTTONDOWN) {
-                    pointer.down(0, p);
+                    sendPointer(engine, Kind::Down, 0, p);
                     held_ = p;
                 } else {
-                    pointer.up(0, p);
+                    sendPointer(engine, Kind::Up, 0, p);
                     held_.reset();
                     released_ = p;
                 }
@@ -194,13 +194,13 @@ void Window::pumpEvents(Engine& engine) {
                 Vec2 p{e.tfinger.x * size.x, (1.f - e.tfinger.y) * size.y};
                 int id = pointerIdOf(e.tfinger.fingerId);
                 if (e.type == SDL_FINGERDOWN) {
-                    pointer.down(id, p);
+                    sendPointer(engine, Kind::Down, id, p);
                     held_ = p;
                 } else if (e.type == SDL_FINGERMOTION) {
-                    pointer.move(id, p);
+                    sendPointer(engine, Kind::Move, id, p);
                     held_ = p;
                 } else {
-                    pointer.up(id, p);
+                    sendPointer(engine, Kind::Up, id, p);
                     held_.reset();
                     released_ = p;
                 }
@@ -212,22 +212,33 @@ void Window::pumpEvents(Engine& engine) {
     }
     applyScreenSize(engine, drawableSize());
 
-    // Driving axes from WASD and, unless a view takes them, the arrows; opposite keys cancel.
-    const bool arrows = input.arrowKeysDrive();
-    auto down = [&](int arrow, int letter) {
-        return keysDown_.count(letter) || (arrows && keysDown_.count(arrow));
-    };
-    float horizontal = (down(key::Right, 'd') ? 1.f : 0.f) - (down(key::Left, 'a') ? 1.f : 0.f);
-    float vertical = (down(key::Up, 'w') ? 1.f : 0.f) - (down(key::Down, 's') ? 1.f : 0.f);
-    if (horizontal != keyHorizontal_) input.setAxis("Horizontal", horizontal);
-    if (vertical != keyVertical_) input.setAxis("Vertical", vertical);
-    keyHorizontal_ = horizontal;
-    keyVertical_ = vertical;
     input.setAxis("Mouse X", mouseDelta_.x * kMouseAxisPerPixel);
     input.setAxis("Mouse Y", mouseDelta_.y * kMouseAxisPerPixel);
     input.setAxis("Mouse ScrollWheel", wheel_);
     mouseDelta_ = Vec2(0.f);
     wheel_ = 0.f;
+}
+
+void Window::sendPointer(Engine& engine, WindowPointerEvent::Kind kind, int pointerId,
+                         Vec2 position) {
+    const WindowPointerEvent event{kind, pointerId, position};
+    if (pointerTap_) pointerTap_(event);
+    deliverPointer(engine, event);
+}
+
+void Window::deliverPointer(Engine& engine, const WindowPointerEvent& event) {
+    PointerInput& pointer = engine.pointer();
+    switch (event.kind) {
+        case WindowPointerEvent::Kind::Down:
+            pointer.down(event.pointerId, event.position);
+            break;
+        case WindowPointerEvent::Kind::Move:
+            pointer.move(event.pointerId, event.position);
+            break;
+        case WindowPointerEvent::Kind::Up:
+            pointer.up(event.pointerId, event.position);
+            break;
+    }
 }
 
 void Window::present() {

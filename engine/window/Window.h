@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +15,14 @@ class Engine;
 
 /// Which OpenGL flavour the window's context speaks.
 enum class GlApi { Core33, Es30 };
+
+/// One pointer event as the window hands it to the engine's pointer path.
+struct WindowPointerEvent {
+    enum class Kind { Down, Move, Up };
+    Kind kind = Kind::Down;
+    int pointerId = 0;
+    Vec2 position{0.f};
+};
 
 struct WindowSettings {
     std::string title = "Drive Missions";
@@ -57,6 +66,15 @@ public:
     /// Where the mouse or a touch was last released during the last pump, if it was.
     std::optional<Vec2> releasedAt() const { return released_; }
 
+    /// Called with each pointer event as it goes to the pointer path, in the order the
+    /// window delivers them (a session recorder keeps them); empty for none.
+    void setPointerTap(std::function<void(const WindowPointerEvent&)> tap) {
+        pointerTap_ = std::move(tap);
+    }
+    /// Hands one pointer event to the engine's pointer path as the window does: a replay
+    /// feeds its recorded events through here.
+    static void deliverPointer(Engine& engine, const WindowPointerEvent& event);
+
     /// The engine's key code for an SDL key code (0 for keys the engine has no code for).
     static int keyCode(int sdlKey);
     /// True while some GL context is current: GL objects can only be deleted then (once
@@ -67,6 +85,7 @@ public:
 
 private:
     Vec2 toScreen(float x, float y) const;
+    void sendPointer(Engine& engine, WindowPointerEvent::Kind kind, int pointerId, Vec2 position);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -78,10 +97,8 @@ private:
     std::optional<Vec2> released_;
     // Keys down as the events tell it, for the driving axes of the next frame.
     std::set<int> keysDown_;
-    // The driving axes as the keys last set them: written only when the keys change, so
-    // a script's autopilot that sets the same axes is not overwritten every frame.
-    float keyHorizontal_ = 0.f, keyVertical_ = 0.f;
     bool ownsVideo_ = false;
+    std::function<void(const WindowPointerEvent&)> pointerTap_;
 };
 
 }  // namespace engine

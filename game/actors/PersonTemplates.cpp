@@ -41,8 +41,8 @@ void joint(engine::SceneObject* limb, engine::SceneObject* to, engine::Joint::Ki
 }
 
 void buildPersonRagdoll(engine::SceneObject& root) {
-    const auto cloth = engine::makeMaterial("Clothes", engine::Color(0.25f, 0.3f, 0.55f, 1.f));
-    const auto skin = engine::makeMaterial("Skin", engine::Color(0.85f, 0.65f, 0.5f, 1.f));
+    const auto cloth = engine::makeMaterial("Clothes", engine::Color{0.25f, 0.3f, 0.55f, 1.f});
+    const auto skin = engine::makeMaterial("Skin", engine::Color{0.85f, 0.65f, 0.5f, 1.f});
     using engine::meshes::box;
     using engine::meshes::capsule;
     using engine::meshes::sphere;

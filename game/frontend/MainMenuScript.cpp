@@ -20,6 +20,9 @@ void MainMenuScript::onStart() {
     engine::time().setTimeScale(1.f);
     engine::engine().setListenerVolume(1.f);
     levelNum = 1;
+    // The levels spawn vehicle "Car"; with no garage to choose in, the menu starts on
+    // vehicle 1 as the garage's main menu does.
+    engine::prefs().setInt(PrefKeys::Car, 1);
 }
 
 void MainMenuScript::Play() {

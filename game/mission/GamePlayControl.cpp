@@ -9,6 +9,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/state/KivLoadScreen.h"
 #include "game/state/LevelProgress.h"
+#include "game/state/PrefKeys.h"
 #include "game/state/SceneNames.h"
 #include "platform/vehicle/VehicleSettings.h"
 
@@ -40,7 +41,10 @@ void AdServiceDestroyBannerTop() {
 
 void GamePlayControl::onCreate() {
     engine::time().setTimeScale(1.f);
-    engine::Engine::current().setListenerVolume(1.f);
+    // The mission menu's sound switch is global and carries into its missions: unfreezing
+    // restores the sound of the last level's freeze, not the sound the player switched off.
+    const bool muted = engine::prefs().getInt(PrefKeys::Sound) == 1;
+    engine::Engine::current().setListenerVolume(muted ? 0.f : 1.f);
 }
 
 void GamePlayControl::onStart() {

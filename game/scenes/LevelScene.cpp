@@ -13,6 +13,7 @@
 #include "game/mission/GameMenuManager.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/mission/LevelClear.h"
+#include "game/mission/LevelPauseKey.h"
 #include "game/scenes/CameraRigs.h"
 #include "game/scenes/DrivingControls.h"
 #include "game/scenes/GameComponents.h"
@@ -29,6 +30,7 @@ GamePlayControl* LevelScene::BuildController(engine::Scene& scene, float levelTi
                                              bool timedLevel) {
     engine::SceneObject* controlObject = scene.createObject("GamePlayControl");
     auto* control = controlObject->addComponent<GamePlayControl>();
+    controlObject->addComponent<LevelPauseKey>()->control = control;
 
     engine::SceneObject* canvas = SceneUi::Canvas(scene);
     auto* manager = canvas->addComponent<GameMenuManager>();

@@ -11,8 +11,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
+#include "game/frontend/FreeRoamMenu.h"
 #include "game/frontend/MainMenuManager.h"
 #include "game/frontend/StoreLinks.h"
+#include "game/frontend/VehicleCaption.h"
 #include "game/mission/GameMenuManager.h"
 #include "game/mission/PlayerControl.h"
 #include "game/scenes/CameraRigs.h"
@@ -30,12 +32,6 @@
 
 using SceneUi::Bind;
 
-namespace {
-
-constexpr int kCarCount = 5;
-
-}  // namespace
-
 void BuildMainMenuScene(engine::Scene& scene) {
     SceneUi::MainCamera(scene, {0.f, 1.5f, -6.f});
     // The first scene of a run holds the ad service; a copy made on a later visit removes
@@ -48,7 +44,8 @@ void BuildMainMenuScene(engine::Scene& scene) {
     auto* audio = menuObject->addComponent<engine::AudioSource>();
     audio->playOnEnable = false;
     auto* menu = menuObject->addComponent<MainMenuManager>();
-    for (int n = 1; n <= kCarCount; ++n) {
+    const int carCount = static_cast<int>(VehicleTemplates::Shipped().Garage().size());
+    for (int n = 1; n <= carCount; ++n) {
         engine::SceneObject* car = garage->createChild("Car" + std::to_string(n));
         car->setEulerAngles({0.f, 35.f, 0.f});
         BuildGarageDisplayModel(*car, n);
@@ -79,6 +76,11 @@ void BuildMainMenuScene(engine::Scene& scene) {
     engine::SceneObject* cars = carPanel->object();
     SceneUi::Button(cars, "PrevButton", Bind(menu, &MainMenuManager::ChangeCar, -1));
     SceneUi::Button(cars, "NextButton", Bind(menu, &MainMenuManager::ChangeCar, 1));
+    auto* caption = cars->addComponent<VehicleCaption>();
+    caption->menu = menu;
+    caption->label = SceneUi::Label(cars, "VehicleName");
+    for (const engine::ObjectTemplate& t : GarageVehicleTemplates())
+        caption->names.push_back(t.name);
     engine::Button* select =
         SceneUi::Button(cars, "SelectButton", Bind(menu, &MainMenuManager::SelectCar));
     SceneUi::Button(cars, "BackButton", Bind(menu, &MainMenuManager::Back, true));
@@ -151,4 +153,20 @@ void BuildFreeRoamScene(engine::Scene& scene) {
     }
     AddFreeRoamMiniMap(scene);
     CameraRigs::AddFreeRoamViews(scene);
+
+    // A pause button and Escape are the way back to the menu.
+    engine::SceneObject* canvas = SceneUi::Canvas(scene);
+    auto* menus = canvas->addComponent<GameMenuManager>();
+    Menu* hud = SceneUi::Panel(canvas, "HudPanel", true);
+    Menu* pause = SceneUi::Panel(canvas, "PausePanel");
+    menus->defaultMenu = hud;
+    auto* menu = canvas->addComponent<FreeRoamMenu>();
+    menu->menus = menus;
+    menu->hudPanel = hud;
+    menu->pausePanel = pause;
+    SceneUi::Button(hud->object(), "PauseButton", Bind(menu, &FreeRoamMenu::Pause));
+    SceneUi::Label(hud->object(), "Hint", "C: CAMERA   F: SCREENSHOT   ESC: PAUSE");
+    SceneUi::Button(pause->object(), "ResumeButton", Bind(menu, &FreeRoamMenu::Resume));
+    SceneUi::Button(pause->object(), "MainMenuButton", Bind(menu, &FreeRoamMenu::MainMenu));
+    UiLayout::Apply(canvas, "FreeRoam");
 }

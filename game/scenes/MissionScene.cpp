@@ -41,6 +41,7 @@
 #include "game/scenes/MissionUi.h"
 #include "game/scenes/OpeningSequence.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/VehicleTemplates.h"
 #include "game/state/SceneNames.h"
 #include "platform/character/WeaponVisibility.h"
 
@@ -50,29 +51,11 @@ namespace {
 
 constexpr int kFirstMissionIndex = 2;
 
-void BuildCraft(engine::SceneObject& root, bool boat) {
-    root.setTag("Player");
-    engine::SceneObject* hull = root.createChild("Hull");
-    hull->setTag("PlayerCar");
-    hull->addComponent<engine::BoxCollider>(boat ? engine::Vec3(2.2f, 1.f, 5.f)
-                                                 : engine::Vec3(1.f, 0.6f, 2.6f));
-    auto* body = root.addComponent<engine::RigidBody>(boat ? 4.f : 1.f);
-    body->setFreezeRotation(true);
-    root.addComponent<engine::AudioSource>()->loop = true;
-    auto* effects = root.createChild("Effects")->addComponent<engine::AudioSource>();
-    auto* firework = root.addComponent<FireworkScript>();
-    firework->sound = {engine::makeClip("firework-1", 1.2f), engine::makeClip("firework-2", 1.6f)};
-    auto* craft = root.addComponent<JetSki>();
-    craft->minY = 0.f;
-    craft->maxSpeed = boat ? 40.f : 60.f;
-    craft->maxSpeedAngle = boat ? 2.f : 1.f;
-    craft->jumpForce = boat ? 0.f : 450.f;
-    craft->sizeFactor = 1.f;
-    craft->isBoat = boat;
-    craft->jumpSound = engine::makeClip("jetski-jump", 0.6f);
-    craft->hitSound = engine::makeClip("jetski-splash", 0.8f);
-    craft->effectAudio = effects;
-    root.addComponent<CraftEvents>();
+// A mission whose craft did not load cannot be played: what spawns in its place sends the
+// player back to the menu, as a mission without a player does.
+engine::ObjectTemplate CraftTemplate(const char* name) {
+    if (const engine::ObjectTemplate* craft = VehicleTemplates::Shipped().Find(name)) return *craft;
+    return {name, [](engine::SceneObject& root) { root.addComponent<LevelRefusal>(); }};
 }
 
 engine::MeshRenderer* Marker(engine::SceneObject* o, engine::MeshPtr mesh, engine::Vec3 scale,
@@ -289,11 +272,11 @@ void BuildOpening(engine::Scene& scene, const MissionData& data, GamePlayControl
 }  // namespace
 
 engine::ObjectTemplate MissionScene::JetSkiTemplate() {
-    return {"JetSki", [](engine::SceneObject& root) { BuildCraft(root, false); }};
+    return CraftTemplate(VehicleTemplates::kJetSki);
 }
 
 engine::ObjectTemplate MissionScene::BoatTemplate() {
-    return {"Boat", [](engine::SceneObject& root) { BuildCraft(root, true); }};
+    return CraftTemplate(VehicleTemplates::kBoat);
 }
 
 void MissionScene::Build(engine::Scene& scene) {

@@ -18,8 +18,8 @@ public:
     /// or has no player spawn, sends the player back to the menu.
     static int Load(engine::Scene& scene, std::string_view text, const std::string& label,
                     int mission);
-    /// The two watercraft: a jet ski and a boat, each a root tagged "Player" with a rigid
-    /// body, the `JetSki` and its sounds, and a hull tagged "PlayerCar".
+    /// The two watercraft of the vehicle file: a jet ski and a boat, each a root tagged
+    /// "Player" with a rigid body, the `JetSki` and its sounds, and a hull tagged "PlayerCar".
     static engine::ObjectTemplate JetSkiTemplate();
     static engine::ObjectTemplate BoatTemplate();
 };

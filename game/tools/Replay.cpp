@@ -1,34 +1,59 @@
 #include "game/tools/Replay.h"
+
 #include <SDL.h>
 
-#include "engine/window/Display.h"
-
-#include <thread>
-
-#include <optional>
-
 #include <chrono>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/window/Display.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/GarageBuild.h"
+#include "game/scenes/MissionBuild.h"
+#include "game/scenes/SimpleBuild.h"
 #include "game/state/PrefKeys.h"
 #include "game/tools/Autopilot.h"
 #include "game/tools/ScenarioRunner.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/adsview/AdTestOverlay.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/VehicleSettings.h"
 
 namespace {
 
 constexpr int kKeyCount = 512;
+// The window numbers the mouse 0 and touches 1 to 1000.
+constexpr long kMaxPointerId = 1000;
+// Screen pixels beyond this are no window's.
+constexpr float kMaxScreen = 65536.f;
+
+using PointerKind = engine::WindowPointerEvent::Kind;
+
+const char* PointerKindName(PointerKind kind) {
+    switch (kind) {
+        case PointerKind::Down:
+            return "down";
+        case PointerKind::Move:
+            return "move";
+        case PointerKind::Up:
+            return "up";
+    }
+    return "?";
+}
+
+std::optional<PointerKind> PointerKindNamed(std::string_view name) {
+    if (name == "down") return PointerKind::Down;
+    if (name == "move") return PointerKind::Move;
+    if (name == "up") return PointerKind::Up;
+    return std::nullopt;
+}
 
 // Preferences the game reads, in the save format's order.
 const char* const kPrefKeys[] = {
@@ -113,6 +138,13 @@ std::string Replay::BuildId(const std::vector<engine::SceneDefinition>& build) {
     return fmt::format("{:016x}-{}", h, build.size());
 }
 
+std::vector<engine::SceneDefinition> Replay::BuildNamed(std::string_view name) {
+    if (name == "garage") return GarageBuild();
+    if (name == "missions") return MissionBuild();
+    if (name == "simple") return SimpleBuild();
+    return {};
+}
+
 const std::vector<std::string>& Replay::RecordedAxes() {
     using platform::VehicleSettings;
     static const std::vector<std::string> axes = {
@@ -133,14 +165,23 @@ const std::vector<std::string>& Replay::RecordedAxes() {
 std::string Replay::Write() const {
     std::ostringstream out;
     out << kMagic << ' ' << kVersion << '\n';
-    out << "build " << build << '\n';
+    out << "build " << buildName << ' ' << build << '\n';
     out << "seed " << seed << '\n';
     out << "scene " << scene << '\n';
     for (const auto& [key, value] : prefs) out << "pref " << key << ' ' << value << '\n';
     for (std::size_t i = 0; i < axes.size(); ++i) out << "axis " << i << ' ' << axes[i] << '\n';
     out << "frames " << frames.size() << '\n';
+    // The screen size only where it changes.
+    std::optional<engine::Vec2> screen;
     for (const Frame& f : frames) {
         for (const std::string& a : f.actions) out << "do " << a << '\n';
+        if (f.paused) out << "pause " << (*f.paused ? 1 : 0) << '\n';
+        for (const engine::WindowPointerEvent& p : f.pointer)
+            out << "p " << PointerKindName(p.kind) << ' ' << p.pointerId << ' ' << Hex(p.position.x)
+                << ' ' << Hex(p.position.y) << '\n';
+        if (f.screen && f.screen != screen)
+            out << "screen " << Hex(f.screen->x) << ' ' << Hex(f.screen->y) << '\n';
+        screen = f.screen;
         out << "f " << Hex(f.dt);
         for (const auto& [index, value] : f.axes) out << ' ' << index << '=' << Hex(value);
         for (const auto& [code, held] : f.keys) out << " k" << code << '=' << (held ? 1 : 0);
@@ -160,13 +201,14 @@ bool Replay::Save(const std::filesystem::path& path, std::string* error) const {
     return true;
 }
 
-std::optional<Replay> Replay::Parse(std::string_view text, std::string_view expectedBuild,
-                                    std::string* error) {
+std::optional<Replay> Replay::Parse(std::string_view text, std::string* error) {
     Replay r;
     int lineNumber = 0;
+    int version = 0;
     std::size_t declaredFrames = 0;
     bool framesDeclared = false, ended = false;
-    std::vector<std::string> actions;
+    // What the lines before a frame's own line give it.
+    Frame next;
     auto fail = [&](const std::string& why) -> std::optional<Replay> {
         if (error) *error = fmt::format("line {}: {}", lineNumber, why);
         return std::nullopt;
@@ -182,20 +224,30 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string_view expe
             continue;
         }
         if (lineNumber == 1) {
-            if (line != fmt::format("{} {}", kMagic, kVersion))
-                return fail("not a replay of this game (format " + std::to_string(kVersion) + ")");
+            for (int v = 1; v <= kVersion; ++v)
+                if (line == fmt::format("{} {}", kMagic, v)) version = v;
+            if (version == 0)
+                return fail("not a replay of this game (formats 1 to " + std::to_string(kVersion) +
+                            ")");
             continue;
         }
         const std::vector<std::string_view> w = Words(line);
         if (w.empty()) return fail("empty line");
         const std::string_view tag = w[0];
         auto rest = [&] { return std::string(line.substr(std::min(line.size(), tag.size() + 1))); };
+        // Lines that only the current format has.
+        const bool current = version >= 2;
         if (tag == "build") {
-            if (w.size() != 2) return fail("expected one build id");
-            r.build = std::string(w[1]);
-            if (r.build != expectedBuild)
-                return fail("recorded by another build (" + r.build + ", this is " +
-                            std::string(expectedBuild) + ")");
+            // Format 1 recorded the garage build only and wrote no name.
+            if (w.size() != (current ? 3u : 2u)) return fail("expected a build name and id");
+            r.buildName = current ? std::string(w[1]) : "garage";
+            r.build = std::string(w.back());
+            const std::vector<engine::SceneDefinition> scenes = BuildNamed(r.buildName);
+            if (scenes.empty()) return fail("unknown build " + r.buildName);
+            const std::string id = BuildId(scenes);
+            if (r.build != id)
+                return fail("recorded by another build (" + r.build + ", this game's " +
+                            r.buildName + " build is " + id + ")");
         } else if (tag == "seed") {
             auto v = w.size() == 2 ? ReadInt(w[1]) : std::nullopt;
             if (!v || *v != 0) return fail("unknown random seed");
@@ -221,11 +273,34 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string_view expe
             r.frames.reserve(std::min<std::size_t>(declaredFrames, 1'000'000));
         } else if (tag == "do") {
             if (!framesDeclared) return fail("an action before the frame count");
-            actions.push_back(rest());
+            next.actions.push_back(rest());
+        } else if (tag == "pause" && current) {
+            auto v = w.size() == 2 ? ReadInt(w[1]) : std::nullopt;
+            if (!framesDeclared || !v || (*v != 0 && *v != 1) || next.paused)
+                return fail("bad pause change");
+            next.paused = *v == 1;
+        } else if (tag == "p" && current) {
+            auto kind = w.size() == 5 ? PointerKindNamed(w[1]) : std::nullopt;
+            auto id = w.size() == 5 ? ReadInt(w[2]) : std::nullopt;
+            auto x = w.size() == 5 ? ReadFloat(w[3]) : std::nullopt;
+            auto y = w.size() == 5 ? ReadFloat(w[4]) : std::nullopt;
+            if (!framesDeclared || !kind || !id || *id < 0 || *id > kMaxPointerId || !x || !y ||
+                std::fabs(*x) > kMaxScreen || std::fabs(*y) > kMaxScreen)
+                return fail("bad pointer event");
+            next.pointer.push_back({*kind, static_cast<int>(*id), engine::Vec2(*x, *y)});
+        } else if (tag == "screen" && current) {
+            auto x = w.size() == 3 ? ReadFloat(w[1]) : std::nullopt;
+            auto y = w.size() == 3 ? ReadFloat(w[2]) : std::nullopt;
+            if (!framesDeclared || !x || !y || *x < 1.f || *y < 1.f || *x > kMaxScreen ||
+                *y > kMaxScreen || next.screen)
+                return fail("bad screen size");
+            next.screen = engine::Vec2(*x, *y);
         } else if (tag == "f") {
             if (!framesDeclared) return fail("a frame before the frame count");
             if (w.size() < 2) return fail("expected a time step");
-            Frame f;
+            Frame f = std::move(next);
+            next = Frame{};
+            if (!f.screen && !r.frames.empty()) f.screen = r.frames.back().screen;
             auto dt = ReadFloat(w[1]);
             if (!dt || *dt <= 0.f || *dt > 1.f) return fail("time step out of range");
             f.dt = *dt;
@@ -249,11 +324,11 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string_view expe
                     f.axes.emplace_back(static_cast<int>(*index), *value);
                 }
             }
-            f.actions = std::move(actions);
-            actions.clear();
             r.frames.push_back(std::move(f));
             if (r.frames.size() > declaredFrames) return fail("more frames than declared");
         } else if (tag == "end") {
+            if (!next.actions.empty() || next.paused || !next.pointer.empty() || next.screen)
+                return fail("input after the last frame");
             ended = true;
         } else {
             return fail("unknown line " + std::string(tag));
@@ -266,8 +341,7 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string_view expe
     return r;
 }
 
-std::optional<Replay> Replay::Load(const std::filesystem::path& path,
-                                   std::string_view expectedBuild, std::string* error) {
+std::optional<Replay> Replay::Load(const std::filesystem::path& path, std::string* error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         if (error) *error = "cannot read " + path.string();
@@ -276,14 +350,15 @@ std::optional<Replay> Replay::Load(const std::filesystem::path& path,
     std::stringstream text;
     text << file.rdbuf();
     std::string why;
-    auto r = Parse(text.str(), expectedBuild, &why);
+    auto r = Parse(text.str(), &why);
     if (!r && error) *error = path.string() + ": " + why;
     return r;
 }
 
 Replay::Recorder::Recorder(engine::Engine& engine, std::string scene,
-                           const std::vector<engine::SceneDefinition>& build)
+                           const std::vector<engine::SceneDefinition>& build, std::string buildName)
     : engine_(engine) {
+    replay_.buildName = std::move(buildName);
     replay_.build = BuildId(build);
     replay_.scene = std::move(scene);
     for (const char* key : kPrefKeys)
@@ -292,11 +367,13 @@ Replay::Recorder::Recorder(engine::Engine& engine, std::string scene,
     replay_.axes = RecordedAxes();
     axes_.assign(replay_.axes.size(), 0.f);
     keys_.assign(kKeyCount, false);
+    paused_ = engine.applicationPaused();
     hook_ = engine.addFrameEndHook([this] { Capture(); });
     active = this;
 }
 
 Replay::Recorder::~Recorder() {
+    Watch(nullptr);
     engine_.removeFrameEndHook(hook_);
     if (active == this) active = nullptr;
 }
@@ -305,10 +382,27 @@ void Replay::Recorder::NoteAction(std::string line) {
     pending_.push_back(std::move(line));
 }
 
+void Replay::Recorder::Watch(engine::Window* window) {
+    if (window_) window_->setPointerTap({});
+    window_ = window;
+    if (window_)
+        window_->setPointerTap(
+            [this](const engine::WindowPointerEvent& event) { pointer_.push_back(event); });
+}
+
 void Replay::Recorder::Capture() {
     // What this frame saw; the next frame of a replay is fed the same before it runs.
     Frame f;
     f.dt = engine_.time().unscaledDeltaTime();
+    if (engine_.applicationPaused() != paused_) {
+        paused_ = engine_.applicationPaused();
+        f.paused = paused_;
+    }
+    // The pointer events the window pumped before this frame, and the size it gave the
+    // screen then.
+    f.pointer = std::move(pointer_);
+    pointer_.clear();
+    if (window_) f.screen = engine_.screenSize();
     const engine::Input& in = engine_.input();
     for (std::size_t i = 0; i < replay_.axes.size(); ++i) {
         const float v = in.axis(replay_.axes[i]);
@@ -345,6 +439,19 @@ bool Replay::PlayFrame(engine::Engine& engine, std::size_t index,
     const Frame& f = frames[index];
     for (const std::string& a : f.actions)
         if (!act(a)) return false;
+    if (f.paused && engine.applicationPaused() != *f.paused) engine.setApplicationPaused(*f.paused);
+    // As the window pumps: its pointer events, then the screen size, then a release on an ad's
+    // close control, then the frame.
+    std::optional<engine::Vec2> released;
+    for (const engine::WindowPointerEvent& p : f.pointer) {
+        engine::Window::deliverPointer(engine, p);
+        if (p.kind == engine::WindowPointerEvent::Kind::Up) released = p.position;
+    }
+    // Every frame, as the window does: canvases made since the last frame get it too.
+    if (f.screen) {
+        engine::Window::applyScreenSize(engine, *f.screen);
+        if (released) platform::AdTestOverlay::Press(*f.screen, *released);
+    }
     engine::Input& in = engine.input();
     for (const auto& [i, value] : f.axes) in.setAxis(axes[static_cast<std::size_t>(i)], value);
     for (const auto& [code, held] : f.keys) in.setKey(code, held);
@@ -367,14 +474,17 @@ std::string Replay::FinalPose(engine::Engine& engine) {
 int Replay::PlayFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err,
                      bool window) {
     std::string error;
-    std::optional<Replay> replay = Load(path, BuildId(GarageBuild()), &error);
+    std::optional<Replay> replay = Load(path, &error);
     if (!replay) {
         err << "error: cannot replay " << error << '\n';
         return 2;
     }
+    // The ad network outlives engines: start it as a fresh process would, as the recording did.
+    platform::AdNetwork::instance().reset();
     engine::Engine engine;
     ScenarioRunner actions(engine, out);
     InstallGameServices(engine, AdPlayback::SelfClosing);
+    engine.scenes().setBuild(BuildNamed(replay->buildName));
     if (engine.scenes().buildIndexOf(replay->scene) < 0) {
         err << "error: cannot replay " << path.string() << ": scene " << replay->scene
             << " is not in the build\n";
@@ -398,8 +508,12 @@ int Replay::PlayFile(const std::filesystem::path& path, std::ostream& out, std::
         // Only the actions a recording writes: a file cannot make the replay run other
         // commands.
         const bool recorded = step.steps.size() == 1 && RecordedAction(step.steps[0].kind);
-        if (step.error || !recorded || actions.Run(step.steps)) {
+        if (step.error || !recorded) {
             engine::Log::error("Replay action failed: {}", line);
+            return false;
+        }
+        if (auto failure = actions.Run(step.steps)) {
+            engine::Log::error("Replay action failed: {} ({})", line, failure->message);
             return false;
         }
         return true;
@@ -416,6 +530,7 @@ int Replay::PlayFile(const std::filesystem::path& path, std::ostream& out, std::
             std::this_thread::sleep_until(due);
         }
     }
+    out << "Final scene: " << engine.scenes().activeScene().name() << '\n';
     out << FinalPose(engine) << '\n';
     return 0;
 }

@@ -13,18 +13,22 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/window/Window.h"
 
 struct ScenarioStep;
 
 /// A recorded play session: the build it ran on, the preferences and random seed it started
 /// from, the scene it opened, and per frame the time step and the input the frame saw (the
-/// driving and mouse axes, the held keys), plus the script actions of a scenario that are
-/// not input (a click, a scene opened, a preference set, an object moved). Played back on a
-/// fresh engine it gives the same run frame for frame.
+/// driving and mouse axes, the held keys, the window's pointer events and screen size, the
+/// application going to the background and back), plus the script actions of a scenario that
+/// are not input (a click, a scene opened, a preference set, an object moved). Played back
+/// on a fresh engine it gives the same run frame for frame.
 class Replay {
 public:
     static constexpr std::string_view kMagic = "drive-missions replay";
-    static constexpr int kVersion = 1;
+    /// 2 added the build's name, pointer events, screen sizes and pauses; files of 1 (the
+    /// garage build, keys and axes only) are still read.
+    static constexpr int kVersion = 2;
 
     struct Frame {
         float dt = 0.f;
@@ -34,8 +38,17 @@ public:
         std::vector<std::pair<int, bool>> keys;
         /// Script actions taken before this frame, as written.
         std::vector<std::string> actions;
+        /// The application went to the background (true) or came back before this frame.
+        std::optional<bool> paused;
+        /// Pointer events the window handed to the pointer path before this frame, in order.
+        std::vector<engine::WindowPointerEvent> pointer;
+        /// The window's screen size in this frame (recorded in a window; the file has it
+        /// where it changes).
+        std::optional<engine::Vec2> screen;
     };
 
+    /// "garage", "missions" or "simple".
+    std::string buildName = "garage";
     std::string build;
     std::string scene;
     std::uint32_t seed = 0;
@@ -45,17 +58,17 @@ public:
 
     /// Identifies a build by its scenes in order.
     static std::string BuildId(const std::vector<engine::SceneDefinition>& build);
+    /// The scenes of the build of that name; empty for a name that is none of the game's.
+    static std::vector<engine::SceneDefinition> BuildNamed(std::string_view name);
     /// The axes a session records.
     static const std::vector<std::string>& RecordedAxes();
 
     std::string Write() const;
     bool Save(const std::filesystem::path& path, std::string* error) const;
-    /// Reads a replay made on `expectedBuild`; null with the reason for a damaged file or
-    /// one made by another build or format.
-    static std::optional<Replay> Parse(std::string_view text, std::string_view expectedBuild,
-                                       std::string* error);
-    static std::optional<Replay> Load(const std::filesystem::path& path,
-                                      std::string_view expectedBuild, std::string* error);
+    /// Reads a replay made on one of this game's builds; null with the reason for a damaged
+    /// file or one made by another build or format.
+    static std::optional<Replay> Parse(std::string_view text, std::string* error);
+    static std::optional<Replay> Load(const std::filesystem::path& path, std::string* error);
 
     /// Records a session as it runs (below).
     class Recorder;
@@ -72,8 +85,9 @@ public:
     bool PlayFrame(engine::Engine& engine, std::size_t index,
                    const std::function<bool(const std::string&)>& act) const;
 
-    /// Plays a replay file of the garage build on a fresh headless engine with preferences
-    /// in memory, printing the log and then "Final pose: ..." of the player's car to `out`.
+    /// Plays a replay file on a fresh headless engine running the recorded build, with
+    /// preferences in memory, printing the log, then "Final scene: ..." and "Final pose: ..."
+    /// of the player's car to `out`.
     /// A damaged or foreign file: one error line on `err` and 2; a failed action: 1.
     static int PlayFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err,
                         bool window = false);
@@ -88,13 +102,16 @@ public:
 class Replay::Recorder {
 public:
     Recorder(engine::Engine& engine, std::string scene,
-             const std::vector<engine::SceneDefinition>& build);
+             const std::vector<engine::SceneDefinition>& build, std::string buildName = "garage");
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
     const Replay& replay() const { return replay_; }
     /// A script action to repeat before the next frame.
     void NoteAction(std::string line);
+    /// Records the pointer events and the screen size of this window from now on (null:
+    /// stops listening to it).
+    void Watch(engine::Window* window);
 
 private:
     void Capture();
@@ -104,4 +121,7 @@ private:
     std::vector<float> axes_;
     std::vector<bool> keys_;
     std::vector<std::string> pending_;
+    engine::Window* window_ = nullptr;
+    std::vector<engine::WindowPointerEvent> pointer_;
+    bool paused_ = false;
 };

@@ -226,6 +226,47 @@ std::optional<std::string> ParseLine(std::string_view line, ScenarioStep& step) 
         step.seconds = *v;
         return expectEnd();
     }
+    auto point = [&](engine::Vec2& into) -> std::optional<std::string> {
+        for (int i = 0; i < 2; ++i) {
+            std::string_view w = words.Next();
+            auto v = ParseNumber(w);
+            if (!v || std::abs(*v) > 1e5)
+                return "expected screen pixels X Y after " + Quoted(command) + " but found " +
+                       Quoted(w);
+            into[i] = static_cast<float>(*v);
+        }
+        return std::nullopt;
+    };
+    if (command == "drag") {
+        step.kind = Kind::Drag;
+        engine::Vec2 from{0.f};
+        if (auto e = point(from)) return e;
+        step.position = engine::Vec3(from, 0.f);
+        if (std::string_view w = words.Next(); w != "to")
+            return "expected 'to' after the first point but found " + Quoted(w);
+        if (auto e = point(step.to)) return e;
+        step.seconds = 0.25;
+        if (words.Empty()) return std::nullopt;
+        if (std::string_view w = words.Next(); w != "seconds")
+            return "expected 'seconds S' or the end of the line but found " + Quoted(w);
+        std::string_view w = words.Next();
+        auto v = ParseNumber(w);
+        if (!v || *v < 0.0 || *v > 86400.0)
+            return "expected the drag's seconds (a number from 0 to 86400) but found " + Quoted(w);
+        step.seconds = *v;
+        return expectEnd();
+    }
+    if (command == "press") {
+        step.kind = Kind::Press;
+        engine::Vec2 at{0.f};
+        if (auto e = point(at)) return e;
+        step.position = engine::Vec3(at, 0.f);
+        return expectEnd();
+    }
+    if (command == "release") {
+        step.kind = Kind::Release;
+        return expectEnd();
+    }
     if (command == "click") {
         step.kind = Kind::Click;
         if (auto e = word("an object path", step.target)) return e;
@@ -627,12 +668,7 @@ std::optional<std::string> ScenarioRunner::RunSeconds(double seconds) {
     return std::nullopt;
 }
 
-std::optional<std::string> ScenarioRunner::WhyNotClickable(engine::SceneObject& element) const {
-    if (!element.activeInHierarchy()) return std::string("it is inactive");
-    const auto* rect = element.getComponent<engine::UiRect>();
-    if (!rect) return std::string("it has no rectangle on screen");
-    const engine::Vec2 centre = rect->screenCenter();
-    const std::string at = " at " + Vec(engine::Vec3(centre, 0.f), 2);
+std::optional<std::string> ScenarioRunner::OverlayOnScreen() const {
     platform::AdNetwork& ads = platform::AdNetwork::instance();
     if (auto ad = ads.onScreen())
         return "the " + std::string(platform::formatName(ad->format())) +
@@ -641,6 +677,16 @@ std::optional<std::string> ScenarioRunner::WhyNotClickable(engine::SceneObject& 
         return std::string("the consent form on screen takes every press");
     if (engine::PointerInput::overlayShown())
         return std::string("an overlay on screen takes every press");
+    return std::nullopt;
+}
+
+std::optional<std::string> ScenarioRunner::WhyNotClickable(engine::SceneObject& element) const {
+    if (!element.activeInHierarchy()) return std::string("it is inactive");
+    const auto* rect = element.getComponent<engine::UiRect>();
+    if (!rect) return std::string("it has no rectangle on screen");
+    const engine::Vec2 centre = rect->screenCenter();
+    const std::string at = " at " + Vec(engine::Vec3(centre, 0.f), 2);
+    if (auto overlay = OverlayOnScreen()) return overlay;
     engine::PointerInput& pointer = engine_.pointer();
     engine::SceneObject* receiver = pointer.receiverAt(centre, &element);
     if (receiver != &element) {
@@ -915,6 +961,40 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioStep& step) {
         }
         case Kind::Hold:
             return Autopilot::Hold(engine_, step.number, step.seconds);
+        case Kind::Drag: {
+            if (touch_) return std::string("the touch is held by 'press': release it first");
+            const engine::Vec2 from(step.position);
+            // Like a player's finger: an overlay over the screen takes the whole gesture.
+            std::optional<std::string> blocked = OverlayOnScreen();
+            engine::PointerInput& pointer = engine_.pointer();
+            pointer.down(kTouch, from);
+            const double frameTime =
+                std::max(1e-6, static_cast<double>(engine_.settings().frameTime));
+            const int frames = std::max(1, static_cast<int>(std::ceil(step.seconds / frameTime)));
+            for (int i = 1; i <= frames; ++i) {
+                pointer.move(kTouch, glm::mix(from, step.to, static_cast<float>(i) / frames));
+                engine_.runFrame();
+            }
+            pointer.up(kTouch, step.to);
+            return blocked;
+        }
+        case Kind::Press: {
+            const engine::Vec2 at(step.position);
+            std::optional<std::string> blocked;
+            if (touch_) {
+                engine_.pointer().move(kTouch, at);
+            } else {
+                blocked = OverlayOnScreen();
+                engine_.pointer().down(kTouch, at);
+            }
+            touch_ = at;
+            return blocked;
+        }
+        case Kind::Release:
+            if (!touch_) return std::string("no touch is held: 'press' first");
+            engine_.pointer().up(kTouch, *touch_);
+            touch_.reset();
+            return std::nullopt;
     }
     return std::nullopt;
 }

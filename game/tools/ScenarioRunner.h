@@ -51,6 +51,9 @@ struct ScenarioStep {
         Drive,            // drive to X Z | PATH [within R] [stop] [seconds S]
         Hold,             // hold KEY SECONDS
         Capture,          // capture FILE         (the drawn frame as PNG; needs --window)
+        Drag,             // drag X Y to X Y [seconds S]   (screen pixels)
+        Press,            // press X Y             (the touch goes down, or moves there)
+        Release,          // release
     };
     Kind kind = Kind::Frames;
     int line = 0;
@@ -68,6 +71,8 @@ struct ScenarioStep {
     engine::Vec3 position{0.f};
     /// Coordinates given to `expect position`: 2 for a UI element on screen, 3 in the world.
     int axes = 3;
+    /// Where a drag ends, in screen pixels.
+    engine::Vec2 to{0.f};
     double tolerance = 0.0;
     bool flag = false;
 };
@@ -131,6 +136,12 @@ private:
     std::optional<std::string> WhyNotClickable(engine::SceneObject& element) const;
     engine::SceneObject* Player() const;
     void Record(const engine::LogLine& line);
+    /// Why a press now would go to a blocking overlay rather than the screen's elements.
+    std::optional<std::string> OverlayOnScreen() const;
+    /// `press`, `drag` and `release` are one touch, apart from the mouse that `click` uses.
+    static constexpr int kTouch = 1;
+    /// Where the held touch is, while `press` holds it.
+    std::optional<engine::Vec2> touch_;
 
     engine::Engine& engine_;
     std::ostream& out_;

@@ -11,6 +11,7 @@
 #include "game/scenes/GarageBuild.h"
 #include "game/tools/Replay.h"
 #include "game/tools/ScenarioRunner.h"
+#include "platform/ads/AdNetwork.h"
 
 namespace testsupport {
 
@@ -18,6 +19,8 @@ namespace testsupport {
 /// returns the replay with the car's final pose.
 inline std::pair<Replay, std::string> RecordScript(const std::string& scene,
                                                    const std::string& script) {
+    // As a fresh process, which is how a replay starts the ad network.
+    platform::AdNetwork::instance().reset();
     engine::LogCapture log;
     engine::Engine eng;
     std::ostringstream out;

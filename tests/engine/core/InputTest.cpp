@@ -78,5 +78,34 @@ TEST(Input, AxesTakeEffectAtTheNextFrame) {
     EXPECT_EQ(eng.input().axis("Vertical"), 0.f);
 }
 
+TEST(Input, DrivingKeysSetTheDrivingAxesOnlyWhenTheyChange) {
+    Engine eng;
+    Input& in = eng.input();
+    in.setKey('w', true);
+    in.setKey(key::Left, true);
+    eng.runFrame();
+    EXPECT_EQ(in.axis("Vertical"), 1.f);
+    EXPECT_EQ(in.axis("Horizontal"), -1.f);
+    in.setKey('d', true);  // opposite keys cancel
+    eng.runFrame();
+    EXPECT_EQ(in.axis("Horizontal"), 0.f);
+
+    // An axis a script sets is kept while the keys stay as they are, and wins in a frame
+    // where both change.
+    in.setAxis("Horizontal", 0.4f);
+    eng.runFrame();
+    eng.runFrame();
+    EXPECT_EQ(in.axis("Horizontal"), 0.4f);
+    in.setKey('w', false);
+    in.setAxis("Vertical", -0.5f);
+    eng.runFrame();
+    EXPECT_EQ(in.axis("Vertical"), -0.5f);
+
+    // A view that pans with the arrows takes them from driving.
+    in.setArrowKeysDrive(false);
+    eng.runFrame();
+    EXPECT_EQ(in.axis("Horizontal"), 1.f);
+}
+
 }  // namespace
 }  // namespace engine

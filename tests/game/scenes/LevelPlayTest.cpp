@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/RigidBody.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
+#include "game/actors/EnemyChaser.h"
 #include "game/ads/AdsFixture.h"
 #include "game/mission/CarHealthManager.h"
 #include "game/mission/Checkpoint.h"
@@ -55,8 +59,9 @@ protected:
         return b && b->click();
     }
 
-    /// From the main menu to level `k`, through the level list and the garage.
-    void startFromMainMenu(int k, int unlockedCars = 1) {
+    /// From the main menu to level `k`, through the level list and the garage, where it picks
+    /// vehicle `vehicle` (1 to 5).
+    void startFromMainMenu(int k, int unlockedCars = 1, int vehicle = 1) {
         eng.preferences().setInt(PrefKeys::UnlockedLevels, k);
         eng.preferences().setInt(PrefKeys::UnlockedCars, unlockedCars);
         eng.preferences().setInt(PrefKeys::Car, 1);
@@ -66,6 +71,7 @@ protected:
         ASSERT_TRUE(press("MainPanel/PlayButton"));
         ASSERT_TRUE(press("LevelsPanel/Levels/Level" + std::to_string(k) + "/Button"));
         ASSERT_TRUE(press("LevelsPanel/GarageButton"));
+        for (int n = 1; n < vehicle; ++n) ASSERT_TRUE(press("CarPanel/NextButton"));
         ASSERT_TRUE(press("CarPanel/SelectButton"));
         ASSERT_TRUE(press("LevelsPanel/StartButton"));
         ASSERT_TRUE(runUntilActive(SceneNames::Level(k)));
@@ -156,6 +162,56 @@ protected:
         EXPECT_TRUE(GamePlayControl::levelClear);
         eng.runSeconds(0.5);
     }
+
+    /// Level `k` in garage vehicle `vehicle`, watching the level's first enemy car.
+    void startNearEnemy(int k, int vehicle) {
+        startFromMainMenu(k, vehicle, vehicle);
+        engine::SceneObject* enemy = eng.findObject("EnemyCar0");
+        ASSERT_TRUE(enemy && enemy->compareTag("Enemy"));
+        chaser = enemy->getComponent<EnemyChaser>();
+        ASSERT_TRUE(chaser);
+        carHealth = car()->getComponent<CarHealthManager>();
+        carCrashes = car()->getComponent<TriggerGameOver>();
+        ASSERT_TRUE(carHealth && carCrashes);
+        enemyHome = chaser->home();
+    }
+
+    /// Runs frames until `done` holds or `seconds` have passed, watching the enemy drive.
+    bool runUntil(const std::function<bool()>& done, double seconds) {
+        const double until = eng.time().time() + seconds;
+        while (!done() && eng.time().time() < until && !GamePlayControl::gameOver) {
+            eng.runFrame();
+            watchEnemy();
+        }
+        return done();
+    }
+
+    /// The enemy keeps to the ground and to its top speed, which is below a car's cruise.
+    void watchEnemy() {
+        const engine::Vec3 at = chaser->object()->position();
+        fastest = std::max(fastest, std::fabs(chaser->forwardSpeed()));
+        engine::RaycastHit ground;
+        // From below: the terrain is the first thing a ray up meets.
+        if (engine::PhysicsWorld::current().raycast({at.x, -100.f, at.z}, {0.f, 1.f, 0.f}, 200.f,
+                                                    &ground) &&
+            ground.collider->object()->name() == "Terrain") {
+            worstRide = std::max(worstRide, std::fabs(at.y - ground.point.y - chaser->rideHeight));
+            ++rideSamples;
+        }
+    }
+
+    float flatDistance(const engine::Vec3& a, const engine::Vec3& b) {
+        return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+    }
+
+    // The watched enemy car and the car's health and crash count.
+    EnemyChaser* chaser = nullptr;
+    CarHealthManager* carHealth = nullptr;
+    TriggerGameOver* carCrashes = nullptr;
+    engine::Vec3 enemyHome{0.f};
+    float fastest = 0.f;
+    float worstRide = 0.f;
+    int rideSamples = 0;
 };
 
 class EveryLevel : public LevelPlay, public ::testing::WithParamInterface<int> {};
@@ -235,20 +291,6 @@ TEST_F(LevelPlay, LostWhenTheCarCrossesABoundary) {
     EXPECT_TRUE(button("GameOverPanel/MainMenuButton")->canBeClicked());
 }
 
-/// Runs the car into `target` from 8 m away at `speed`, then backs it off. It places the car:
-/// a dozen driven hits at cruising speed would outlast the level's countdown.
-void Ram(engine::Engine& eng, engine::SceneObject* car, const engine::SceneObject* target,
-         float speed) {
-    const engine::Vec3 at = target->position();
-    car->setPosition(at - engine::Vec3(0.f, 0.f, 8.f));
-    auto* body = car->getComponent<engine::RigidBody>();
-    body->setVelocity({0.f, 0.f, speed});
-    eng.runSeconds(0.6);
-    body->setVelocity({0.f, 0.f, 0.f});
-    car->setPosition(at - engine::Vec3(0.f, 0.f, 20.f));
-    eng.runSeconds(0.2);
-}
-
 TEST_F(LevelPlay, LostOnTheFourthCrash) {
     startFromMainMenu(5);
     engine::SceneObject* c = car();
@@ -268,17 +310,76 @@ TEST_F(LevelPlay, LostOnTheFourthCrash) {
     EXPECT_TRUE(button("GameOverPanel/RestartButton")->canBeClicked());
 }
 
+TEST_F(LevelPlay, RamsACarStoppedNearItAgainAfterACooldownAndGoesHomeWhenItLeaves) {
+    startNearEnemy(19, 1);
+    EXPECT_LT(chaser->speed * 3.6f, Autopilot::kCruise) << "a car must be able to get away";
+    // Stop 9 m from the enemy's post, well inside its reach.
+    driveTo(enemyHome - engine::Vec3(0.f, 0.f, 9.f), true);
+    eng.input().setAxis("Horizontal", 0.f);
+    eng.input().setAxis("Vertical", 0.f);
+    std::vector<double> hitTimes;
+    std::vector<int> healthAfter;
+    for (int hit = 1; hit <= 2; ++hit) {
+        ASSERT_TRUE(runUntil([&] { return chaser->hits() >= hit; }, 15.0))
+            << "hit " << hit << " never came; the enemy is at " << chaser->object()->position().x
+            << ", " << chaser->object()->position().z;
+        hitTimes.push_back(eng.time().time());
+        eng.runFrames(2);
+        healthAfter.push_back(carHealth->Health());
+    }
+    EXPECT_LT(healthAfter[0], 100) << "a ram at the enemy's speed hurts";
+    EXPECT_LT(healthAfter[1], healthAfter[0]);
+    EXPECT_GE(hitTimes[1] - hitTimes[0], chaser->cooldown) << "it backs off before it comes again";
+    EXPECT_EQ(carCrashes->Counter(), 2);
+
+    // Away from its post and out of its reach: it gives up and drives home.
+    driveTo(enemyHome - engine::Vec3(0.f, 0.f, 40.f), true, 4.f);
+    EXPECT_GT(flatDistance(car()->position(), enemyHome), chaser->aggroRadius);
+    EXPECT_TRUE(runUntil([&] { return chaser->state() == EnemyChaser::State::Waiting; }, 20.0));
+    EXPECT_LT(flatDistance(chaser->object()->position(), enemyHome), 1.5f);
+    EXPECT_LE(carCrashes->Counter(), 3);
+    EXPECT_FALSE(GamePlayControl::gameOver);
+    EXPECT_LE(fastest, chaser->speed + 1e-3f);
+    EXPECT_GT(rideSamples, 0);
+    EXPECT_LT(worstRide, 0.3f) << "it drives on the height field";
+}
+
 TEST_F(LevelPlay, LostWhenEnemyHitsTakeTheHealthToZero) {
-    startFromMainMenu(19);
-    engine::SceneObject* c = car();
-    auto* health = c->getComponent<CarHealthManager>();
-    if (!health) GTEST_SKIP() << "the vehicle templates do not carry the health manager yet";
-    engine::SceneObject* enemy = eng.findObject("EnemyCar0");
-    ASSERT_TRUE(enemy && enemy->compareTag("Enemy"));
-    for (int i = 0; i < 40 && health->Health() > 0; ++i) Ram(eng, c, enemy, 24.f);
-    EXPECT_EQ(health->Health(), 0);
+    // The untimed level, in the quickest car. A ram at the enemy's own speed costs 7, and the
+    // fourth crash of any kind ends the run 2 s later, so a parked car is never wrecked. Head-on
+    // runs at full throttle from south of the post, which the enemy faces, close at both
+    // speeds together: about 27 a ram, and the fourth wrecks the car.
+    startNearEnemy(24, 4);
+    const engine::Vec3 runUp = enemyHome - engine::Vec3(0.f, 0.f, 45.f);
+    const engine::Vec3 turn = runUp + engine::Vec3(12.f, 0.f, -8.f);
+    auto* controller = car()->getComponent<platform::CarController>();
+    for (int run = 0; run < 6 && carHealth->Health() > 0 && !GamePlayControl::gameOver; ++run) {
+        driveTo(turn, false, 4.f);
+        driveTo(runUp, true);
+        runUntil([&] { return chaser->state() == EnemyChaser::State::Waiting; }, 20.0);
+        const int before = chaser->hits();
+        const double until = eng.time().time() + 20.0;
+        while (chaser->hits() == before && eng.time().time() < until &&
+               !GamePlayControl::gameOver) {
+            Autopilot::Steer(eng, *controller, chaser->object()->position(), 0.1f, false);
+            eng.input().setAxis("Vertical", 1.f);
+            eng.runFrame();
+        }
+        ASSERT_GT(chaser->hits(), before) << "run " << run << " never met the enemy";
+        EXPECT_EQ(carCrashes->Counter(), chaser->hits()) << "every crash was a ram";
+        if (carHealth->Health() == 0) {
+            EXPECT_TRUE(GamePlayControl::gameOver) << "a wreck ends the run at once";
+            break;
+        }
+        // Back away while the enemy backs off, then round to the run-up again.
+        eng.input().setAxis("Horizontal", 0.f);
+        eng.input().setAxis("Vertical", -1.f);
+        eng.runSeconds(3.0);
+    }
+    EXPECT_EQ(carHealth->Health(), 0);
     eng.runFrames(2);
     EXPECT_TRUE(GamePlayControl::gameOver);
+    EXPECT_TRUE(button("GameOverPanel/RestartButton")->canBeClicked());
 }
 
 }  // namespace
