@@ -11,9 +11,6 @@ Scheduler& Scheduler::current() {
     return Engine::current().scheduler();
 }
 
-void WaitFrame::await_suspend(Routine::Handle h) const {
-    h.promise().scheduler->waitFrame(h.promise().id);
-}
 void WaitSeconds::await_suspend(Routine::Handle h) const {
     h.promise().scheduler->waitSeconds(h.promise().id, seconds);
 }
@@ -31,6 +28,31 @@ const Scheduler::Slot* Scheduler::slotOf(RoutineId id) const {
     if (index == 0 || index > slots_.size()) return nullptr;
     const Slot& slot = slots_[index - 1];
     return slot.live && slot.generation == static_cast<std::uint32_t>(id >> 32) ? &slot : nullptr;
+}
+
+// Inlined into the routine step's loops: a resume is the step's innermost work.
+[[gnu::always_inline]] inline void Scheduler::resumeSlot(std::uint32_t index,
+                                                         std::uint32_t generation) {
+    // Slots never shrink and every wait names the slot of a live routine, so the index is in
+    // range. A finished routine's slot has a later generation (finish raises it), so an equal
+    // generation means this very routine is still live.
+    Slot* slot = &slots_[index];
+    if (slot->generation != generation || slot->resuming) return;
+    slot->resuming = true;
+    const Routine::Handle h = slot->handle;
+    h.resume();
+    // A routine cannot be finished while its step runs (a stop only marks it), but the step
+    // may have started routines and so moved the slot storage.
+    slot = &slots_[index];
+    slot->resuming = false;
+    if (h.done() || slot->stopRequested) [[unlikely]]
+        finish(idOf(index, generation));
+}
+
+void Scheduler::resume(RoutineId id) {
+    const auto index = static_cast<std::uint32_t>(id) - 1u;
+    if (index >= slots_.size()) return;
+    resumeSlot(index, static_cast<std::uint32_t>(id >> 32));
 }
 
 RoutineId Scheduler::start(Component& owner, Routine routine) {
@@ -54,22 +76,10 @@ RoutineId Scheduler::start(Component& owner, Routine routine) {
     RoutineId id = (static_cast<RoutineId>(slot.generation) << 32) | (index + 1u);
     h.promise().id = id;
     h.promise().scheduler = this;
+    h.promise().frameWaits = &waits_;
     owner.engineState().routines.push_back(id);
     resume(id);
     return isRunning(id) ? id : 0;
-}
-
-void Scheduler::resume(RoutineId id) {
-    Slot* slot = slotOf(id);
-    if (!slot || slot->resuming) return;
-    slot->resuming = true;
-    Routine::Handle h = slot->handle;
-    h.resume();
-    // A routine cannot be finished while its step runs (a stop only marks it), but the step
-    // may have started routines and so moved the slot storage.
-    slot = &slots_[(id & 0xffffffffu) - 1u];
-    slot->resuming = false;
-    if (h.done() || slot->stopRequested) finish(id);
 }
 
 void Scheduler::finish(RoutineId id) {
@@ -111,7 +121,7 @@ void Scheduler::invoke(Component& owner, std::function<void()> fn, float seconds
     std::uint64_t callId = nextCallId_++;
     invokeCalls_.emplace(callId, InvokeCall{&owner, tag, std::move(fn)});
     owner.engineState().invokes.push_back(callId);
-    invokes_.push(Invoke{now_ + static_cast<double>(seconds), nextSeq_++, callId});
+    invokes_.push(Invoke{now_ + static_cast<double>(seconds), waits_.nextSeq++, callId});
 }
 
 void Scheduler::cancelInvokes(Component& owner) {
@@ -145,11 +155,12 @@ bool Scheduler::isInvoking(const Component& owner, std::uint32_t tag) const {
 }
 
 void Scheduler::waitSeconds(RoutineId id, float seconds) {
-    timedWaits_.push({now_ + static_cast<double>(seconds), nextSeq_++, frame_, id});
+    timedWaits_.push({now_ + static_cast<double>(seconds), waits_.nextSeq++, waits_.frame, id});
 }
 
 void Scheduler::waitUntil(RoutineId id, std::function<bool()> predicate) {
-    conditionWaits_.push_back({nextSeq_++, frame_, id, std::move(predicate)});
+    conditionWaits_.push_back({waits_.nextSeq++, waits_.frame, static_cast<std::uint32_t>(id) - 1u,
+                               static_cast<std::uint32_t>(id >> 32), std::move(predicate)});
 }
 
 void Scheduler::runDue(double now, std::uint64_t frame) {
@@ -172,9 +183,9 @@ void Scheduler::runDue(double now, std::uint64_t frame) {
     }
 
     collectDue(frame);
-    if (!frameDue_.empty() && timedDue_.empty() && conditionDue_.empty()) {
+    if (timedDue_.empty() && conditionDue_.empty()) {
         // The usual case needs no merge: frame waits are already in scheduling order.
-        for (const FrameWait& w : frameDue_) resume(w.id);
+        for (const FrameWaits::Entry& w : frameDue_) resumeSlot(w.slot, w.generation);
         return;
     }
     // Merge the three lists, each in scheduling order, by sequence number.
@@ -186,9 +197,10 @@ void Scheduler::runDue(double now, std::uint64_t frame) {
         std::uint64_t ts = t < timedDue_.size() ? timedDue_[t].seq : none;
         std::uint64_t cs = c < conditionDue_.size() ? conditionDue_[c].seq : none;
         if (fs == none && ts == none && cs == none) break;
-        if (fs < ts && fs < cs)
-            due_.push_back({fs, frameDue_[f++].id});
-        else if (ts < cs)
+        if (fs < ts && fs < cs) {
+            due_.push_back({fs, idOf(frameDue_[f].slot, frameDue_[f].generation)});
+            ++f;
+        } else if (ts < cs)
             due_.push_back(timedDue_[t++]);
         else
             due_.push_back(conditionDue_[c++]);
@@ -201,13 +213,18 @@ void Scheduler::collectDue(std::uint64_t frame) {
     // this frame wait at least until the next one. Frame waits are appended in scheduling
     // order, so those made before this frame are a prefix of the list.
     frameDue_.clear();
-    std::size_t prefix = 0;
-    while (prefix < frameWaits_.size() && frameWaits_[prefix].frame < frame) ++prefix;
-    if (prefix == frameWaits_.size()) {
-        std::swap(frameDue_, frameWaits_);
+    std::vector<FrameWaits::Entry>& waits = waits_.list;
+    // Usually every wait is from an earlier frame; else find where this frame's begin.
+    std::size_t prefix = waits.size();
+    if (!waits.empty() && waits.back().frame >= frame) {
+        prefix = 0;
+        while (prefix < waits.size() && waits[prefix].frame < frame) ++prefix;
+    }
+    if (prefix == waits.size()) {
+        std::swap(frameDue_, waits);
     } else if (prefix > 0) {
-        frameDue_.assign(frameWaits_.begin(), frameWaits_.begin() + static_cast<long>(prefix));
-        frameWaits_.erase(frameWaits_.begin(), frameWaits_.begin() + static_cast<long>(prefix));
+        frameDue_.assign(waits.begin(), waits.begin() + static_cast<long>(prefix));
+        waits.erase(waits.begin(), waits.begin() + static_cast<long>(prefix));
     }
 
     timedDue_.clear();
@@ -221,18 +238,20 @@ void Scheduler::collectDue(std::uint64_t frame) {
             notYet.push_back(w);
     }
     for (auto& w : notYet) timedWaits_.push(w);
-    // Few fall due in one frame; they leave the heap by due time, not scheduling order.
-    if (timedDue_.size() > 1)
-        std::sort(timedDue_.begin(), timedDue_.end(),
-                  [](const Due& a, const Due& b) { return a.seq < b.seq; });
+    // They leave the heap by due time, not scheduling order; waits of one length made
+    // together are in order already.
+    auto bySeq = [](const Due& a, const Due& b) { return a.seq < b.seq; };
+    if (!std::is_sorted(timedDue_.begin(), timedDue_.end(), bySeq))
+        std::sort(timedDue_.begin(), timedDue_.end(), bySeq);
 
     conditionDue_.clear();
     std::size_t keep = 0;
     for (std::size_t i = 0; i < conditionWaits_.size(); ++i) {
         ConditionWait& w = conditionWaits_[i];
-        bool alive = isRunning(w.id);
+        // Generations only grow, so an equal one is the same live routine.
+        const bool alive = slots_[w.slot].generation == w.generation;
         if (alive && w.frame < frame && w.predicate()) {
-            conditionDue_.push_back({w.seq, w.id});
+            conditionDue_.push_back({w.seq, idOf(w.slot, w.generation)});
         } else if (alive) {
             if (keep != i) conditionWaits_[keep] = std::move(w);
             ++keep;

@@ -40,13 +40,12 @@ public:
     /// Frame step 4: due delayed calls, then due routines in the order they were scheduled.
     void runDue(double now, std::uint64_t frame);
 
-    // Used by the awaitables.
-    void waitFrame(RoutineId id) { frameWaits_.push_back({nextSeq_++, frame_, id}); }
+    // Used by the awaitables (a frame wait appends to the list itself).
     void waitSeconds(RoutineId id, float seconds);
     void waitUntil(RoutineId id, std::function<bool()> predicate);
     void setClock(double now, std::uint64_t frame) {
         now_ = now;
-        frame_ = frame;
+        waits_.frame = frame;
     }
 
     static Scheduler& current();
@@ -73,15 +72,11 @@ private:
             return due != o.due ? due > o.due : seq > o.seq;
         }
     };
-    struct FrameWait {
-        std::uint64_t seq;
-        std::uint64_t frame;
-        RoutineId id;
-    };
     struct ConditionWait {
         std::uint64_t seq;
         std::uint64_t frame;
-        RoutineId id;
+        std::uint32_t slot;
+        std::uint32_t generation;
         std::function<bool()> predicate;
     };
     struct Invoke {
@@ -103,25 +98,29 @@ private:
 
     const Slot* slotOf(RoutineId id) const;
     Slot* slotOf(RoutineId id) { return const_cast<Slot*>(std::as_const(*this).slotOf(id)); }
+    static RoutineId idOf(std::uint32_t slot, std::uint32_t generation) {
+        return (static_cast<RoutineId>(generation) << 32) | (slot + 1u);
+    }
     void resume(RoutineId id);
+    /// Runs the routine in `slot` to its next wait if it is still the one of that generation
+    /// (a finished routine's slot has moved on to a later generation).
+    void resumeSlot(std::uint32_t slot, std::uint32_t generation);
     void finish(RoutineId id);
     void collectDue(std::uint64_t frame);
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::size_t runningCount_ = 0;
-    std::vector<FrameWait> frameWaits_;
+    FrameWaits waits_;
     // Scratch lists of the routine step, kept to reuse their storage from frame to frame.
-    std::vector<FrameWait> frameDue_;
+    std::vector<FrameWaits::Entry> frameDue_;
     std::vector<Due> timedDue_, conditionDue_, due_;
     std::priority_queue<TimedWait, std::vector<TimedWait>, std::greater<>> timedWaits_;
     std::vector<ConditionWait> conditionWaits_;
     std::priority_queue<Invoke, std::vector<Invoke>, std::greater<>> invokes_;
     std::unordered_map<std::uint64_t, InvokeCall> invokeCalls_;
-    std::uint64_t nextSeq_ = 1;
     std::uint64_t nextCallId_ = 1;
     double now_ = 0.0;
-    std::uint64_t frame_ = 0;
 };
 
 }  // namespace engine

@@ -471,7 +471,9 @@ ParsedFile& lastParsed() {
 }
 }  // namespace
 
-std::shared_ptr<const nlohmann::json> SceneFile::parse(const std::string& path) {
+std::shared_ptr<const nlohmann::json> SceneFile::document(const std::string& path,
+                                                          bool* unreadable) {
+    if (unreadable) *unreadable = false;
     std::error_code sizeError, timeError;
     const auto size = std::filesystem::file_size(path, sizeError);
     const auto written = std::filesystem::last_write_time(path, timeError);
@@ -481,7 +483,7 @@ std::shared_ptr<const nlohmann::json> SceneFile::parse(const std::string& path) 
         return cached.document;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Log::error("{}: the scene file could not be opened; nothing loaded", path);
+        if (unreadable) *unreadable = true;
         return nullptr;
     }
     std::stringstream text;
@@ -489,23 +491,32 @@ std::shared_ptr<const nlohmann::json> SceneFile::parse(const std::string& path) 
     const std::string content = text.str();
     auto document =
         std::make_shared<Json>(Json::parse(content.begin(), content.end(), nullptr, false));
-    if (document->is_discarded()) {
-        Log::error("{}: not valid JSON; nothing loaded", path);
-        return nullptr;
-    }
+    if (document->is_discarded()) return nullptr;
     if (!sizeError && !timeError) cached = {path, size, written, document};
     return document;
 }
 
+std::shared_ptr<const nlohmann::json> SceneFile::parse(const std::string& path) {
+    bool unreadable = false;
+    std::shared_ptr<const Json> parsed = document(path, &unreadable);
+    if (!parsed) {
+        if (unreadable)
+            Log::error("{}: the scene file could not be opened; nothing loaded", path);
+        else
+            Log::error("{}: not valid JSON; nothing loaded", path);
+    }
+    return parsed;
+}
+
 SceneFileResult SceneFile::load(const std::string& path, Scene& scene,
                                 const ComponentRegistry& registry) {
-    std::shared_ptr<const Json> document = parse(path);
-    if (!document) {
+    std::shared_ptr<const Json> parsed = parse(path);
+    if (!parsed) {
         SceneFileResult r;
         r.errors = 1;
         return r;
     }
-    return loadObjects(*document, path, scene, registry);
+    return loadObjects(*parsed, path, scene, registry);
 }
 
 SceneFileResult SceneFile::loadFromString(std::string_view text, const std::string& label,

@@ -35,6 +35,12 @@ public:
     static SceneFileResult loadFromString(
         std::string_view text, const std::string& label, Scene& scene,
         const ComponentRegistry& registry = ComponentRegistry::global());
+    /// The parsed text of the file at `path`, kept from the last read while the file is
+    /// unchanged (same size and modification time) so a warm load does not parse it again.
+    /// Null when the file cannot be read (`*unreadable` set) or is not JSON; logs nothing
+    /// (`parse` below is the same with the error lines).
+    static std::shared_ptr<const nlohmann::json> document(const std::string& path,
+                                                          bool* unreadable = nullptr);
     /// The objects listed under "objects" of an already parsed document.
     static SceneFileResult loadObjects(
         const nlohmann::json& document, const std::string& label, Scene& scene,

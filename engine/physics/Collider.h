@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -48,6 +49,10 @@ public:
         std::uint32_t id = 0;
         std::int32_t listIndex = -1;
         std::uint8_t motion = 0;
+        /// Keys of the contact pairs it is in; ended ones linger until `livePairs` says they
+        /// are the majority.
+        std::vector<std::uint64_t> pairKeys;
+        std::uint32_t livePairs = 0;
         Vec3 lastPosition{0.f};
         Quat lastRotation{1.f, 0.f, 0.f, 0.f};
         Vec3 lastScale{1.f};

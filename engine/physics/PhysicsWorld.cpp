@@ -10,7 +10,9 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/PairCache.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -69,12 +71,13 @@ bool samePose(const Pose& p, const Vec3& pos, const Quat& rot) {
 PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      pairCache_(std::make_unique<PairCache>()),
+      broadphase_(std::make_unique<btDbvtBroadphase>(pairCache_.get())),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<PairFilter>()),
       ghostCallback_(std::make_unique<btGhostPairCallback>()) {
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                             config_.get());
     world_->setGravity(btVector3(0.f, -9.81f, 0.f));
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->getPairCache()->setInternalGhostPairCallback(ghostCallback_.get());
@@ -98,6 +101,10 @@ PhysicsWorld::~PhysicsWorld() {
     for (RigidBody* b : bodies_) b->physicsState().world = nullptr;
     for (Collider* c : moving_) c->physicsState().world = nullptr;
     for (Collider* c : statics_) c->physicsState().world = nullptr;
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
+    return *world_;
 }
 
 PhysicsWorld& PhysicsWorld::current() {
@@ -269,6 +276,7 @@ void PhysicsWorld::collectContacts() {
             const Vec3 n = fromBt(pt.m_normalWorldOnB);
             pair.normal = firstIsA ? n : -n;
             auto [placed, _] = pairs_.emplace(key, pair);
+            notePair(key, placed->second);
             events_.push_back(
                 makeEvent(key, placed->second, trigger ? EventType::Enter : EventType::Begin));
         }
@@ -281,6 +289,8 @@ void PhysicsWorld::collectContacts() {
         if (it->second.delivered)
             events_.push_back(makeEvent(it->first, it->second,
                                         it->second.trigger ? EventType::Exit : EventType::End));
+        --it->second.a->physicsState().livePairs;
+        --it->second.b->physicsState().livePairs;
         it = pairs_.erase(it);
     }
     // Ends before begins, each in collider registration order: the same run gives the
@@ -291,6 +301,20 @@ void PhysicsWorld::collectContacts() {
         if (xEnds != yEnds) return xEnds;
         return x.key < y.key;
     });
+}
+
+void PhysicsWorld::notePair(std::uint64_t key, Pair& pair) {
+    for (Collider* c : {pair.a, pair.b}) {
+        auto& st = c->physicsState();
+        st.pairKeys.push_back(key);
+        ++st.livePairs;
+        if (st.pairKeys.size() <= 2 * static_cast<std::size_t>(st.livePairs) + 8) continue;
+        // Ended pairs are the majority now: keep the live ones, once each.
+        std::erase_if(st.pairKeys, [&](std::uint64_t k) { return !pairs_.count(k); });
+        std::sort(st.pairKeys.begin(), st.pairKeys.end());
+        st.pairKeys.erase(std::unique(st.pairKeys.begin(), st.pairKeys.end()), st.pairKeys.end());
+        st.livePairs = static_cast<std::uint32_t>(st.pairKeys.size());
+    }
 }
 
 PhysicsWorld::Event PhysicsWorld::makeEvent(std::uint64_t key, const Pair& p,
@@ -453,6 +477,7 @@ void PhysicsWorld::attach(Collider& c) {
         else {
             st.listIndex = static_cast<std::int32_t>(moving_.size());
             moving_.push_back(&c);
+            body->physicsState().riders.push_back(&c);
         }
     }
 }
@@ -467,20 +492,21 @@ void PhysicsWorld::removeCollider(Collider& collider) {
 void PhysicsWorld::detach(Collider& c, std::vector<Event>& ended) {
     auto& st = c.physicsState();
     // Contacts end with the registration; the other side hears of it.
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
+    for (std::uint64_t key : st.pairKeys) {
+        auto it = pairs_.find(key);
+        if (it == pairs_.end()) continue;  // ended earlier
         Pair& p = it->second;
-        if (p.a != &c && p.b != &c) {
-            ++it;
-            continue;
-        }
         if (p.delivered) {
             Event e = makeEvent(it->first, p, p.trigger ? EventType::Exit : EventType::End);
             e.notifyA = p.a != &c;
             e.notifyB = p.b != &c;
             ended.push_back(e);
         }
-        it = pairs_.erase(it);
+        --(p.a == &c ? p.b : p.a)->physicsState().livePairs;
+        pairs_.erase(it);
     }
+    st.pairKeys.clear();
+    st.livePairs = 0;
     std::sort(ended.begin(), ended.end(),
               [](const Event& x, const Event& y) { return x.key < y.key; });
     RigidBody* body = st.body;
@@ -495,6 +521,7 @@ void PhysicsWorld::detach(Collider& c, std::vector<Event>& ended) {
             list[static_cast<std::size_t>(st.listIndex)]->physicsState().listIndex = st.listIndex;
             list.pop_back();
         }
+        if (body) std::erase(body->physicsState().riders, &c);
         st.object.reset();
     } else if (body) {
         auto& parts = body->physicsState().colliders;
@@ -565,7 +592,8 @@ void PhysicsWorld::insertBody(RigidBody& body) {
     const bool empty = compound->getNumChildShapes() == 0;
     // A single part at the body's origin needs no compound around it; that wrapper costs a
     // quarter of collision detection once there are many bodies.
-    btCollisionShape* shape = empty ? static_cast<btCollisionShape*>(st.empty.get()) : compound.get();
+    btCollisionShape* shape =
+        empty ? static_cast<btCollisionShape*>(st.empty.get()) : compound.get();
     if (compound->getNumChildShapes() == 1) {
         btCollisionShape* only = compound->getChildShape(0);
         const btTransform& local = compound->getChildTransform(0);
@@ -607,8 +635,7 @@ void PhysicsWorld::removeBody(RigidBody& body) {
     if (st.world != this) return;
     // Every collider this body moved goes back to an outer body or becomes static.
     std::vector<Collider*> moved = st.colliders;
-    for (Collider* c : moving_)
-        if (c->physicsState().body == &body) moved.push_back(c);
+    moved.insert(moved.end(), st.riders.begin(), st.riders.end());
     std::sort(moved.begin(), moved.end(),
               [](Collider* x, Collider* y) { return x->physicsState().id < y->physicsState().id; });
     releaseJoints(st.body.get());
@@ -625,6 +652,7 @@ void PhysicsWorld::removeBody(RigidBody& body) {
         attach(*c);
     }
     st.colliders.clear();
+    st.riders.clear();
     st.body.reset();
     st.compound.reset();
     st.empty.reset();

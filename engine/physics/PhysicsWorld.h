@@ -23,6 +23,8 @@ struct btOverlapFilterCallback;
 namespace engine {
 
 class Collider;
+class DynamicsWorld;
+class PairCache;
 class RigidBody;
 class CharacterController;
 
@@ -61,7 +63,7 @@ public:
 
     /// Number of trigger and collision pairs in contact now.
     std::size_t contactCount() const { return pairs_.size(); }
-    btDiscreteDynamicsWorld& bullet() { return *world_; }
+    btDiscreteDynamicsWorld& bullet();
 
     // Registration, called by the components.
     void addCollider(Collider& collider);
@@ -109,6 +111,8 @@ private:
     RigidBody* resolveBody(Collider& collider) const;
     void attach(Collider& collider);
     void detach(Collider& collider, std::vector<Event>& ended);
+    /// Records a new contact pair on both colliders.
+    void notePair(std::uint64_t key, Pair& pair);
     /// Moves the registered colliders below an object to the body that now owns them.
     void rehome(SceneObject* object, std::vector<Event>& ended);
     /// (Re)builds a body's shape from its solid colliders and puts it in the Bullet world.
@@ -120,11 +124,12 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<PairCache> pairCache_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btGhostPairCallback> ghostCallback_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<DynamicsWorld> world_;
 
     std::vector<RigidBody*> bodies_;
     /// Standalone colliders that follow their objects every step (triggers on bodies, etc.).

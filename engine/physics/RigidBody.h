@@ -59,6 +59,8 @@ public:
         std::unique_ptr<btCompoundShape> compound;
         std::unique_ptr<btCollisionShape> empty;
         std::vector<Collider*> colliders;
+        /// Triggers below it that follow it with collision objects of their own.
+        std::vector<Collider*> riders;
         std::uint32_t id = 0;
         std::int32_t listIndex = -1;
         /// Velocity before the step, for the relative velocity of a first contact.

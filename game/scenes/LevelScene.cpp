@@ -1,7 +1,6 @@
 #include "game/scenes/LevelScene.h"
 
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -96,22 +95,23 @@ bool Winnable(const engine::Scene& scene) {
     return false;
 }
 
-}  // namespace
+void RefuseLevel(engine::Scene& scene) {
+    scene.createObject("LevelRefusal")->addComponent<LevelRefusal>();
+}
 
-LevelLoadResult LevelScene::Load(engine::Scene& scene, std::string_view text,
-                                 const std::string& label) {
+LevelLoadResult LoadDocument(engine::Scene& scene, const nlohmann::json& document,
+                             const std::string& label) {
     RegisterGameComponents();
     LevelLoadResult result;
-    nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    if (!document.is_object()) {
         engine::Log::error("{}: not valid level data; the level is refused", label);
         result.errors = 1;
-        Refuse(scene);
+        RefuseLevel(scene);
         return result;
     }
     LevelData data = LevelData::Read(document, label, result.errors);
     result.number = data.number;
-    BuildController(scene, data.levelTime, data.timed);
+    LevelScene::BuildController(scene, data.levelTime, data.timed);
     AddLevelScreenTools(scene);
     engine::SceneFileResult objects = engine::SceneFile::loadObjects(document, label, scene);
     result.errors += objects.errors;
@@ -123,31 +123,52 @@ LevelLoadResult LevelScene::Load(engine::Scene& scene, std::string_view text,
             "won; the level is refused",
             label);
         ++result.errors;
-        Refuse(scene);
+        RefuseLevel(scene);
         return result;
     }
     result.winnable = true;
     return result;
 }
 
+}  // namespace
+
+LevelLoadResult LevelScene::Load(engine::Scene& scene, std::string_view text,
+                                 const std::string& label) {
+    const nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (document.is_discarded()) {
+        RegisterGameComponents();
+        engine::Log::error("{}: not valid level data; the level is refused", label);
+        LevelLoadResult result;
+        result.errors = 1;
+        Refuse(scene);
+        return result;
+    }
+    return LoadDocument(scene, document, label);
+}
+
 void LevelScene::Refuse(engine::Scene& scene) {
-    scene.createObject("LevelRefusal")->addComponent<LevelRefusal>();
+    RefuseLevel(scene);
 }
 
 void LevelScene::Build(engine::Scene& scene) {
     int number = SceneNames::LevelNumber(scene.name()).value_or(1);
     const std::string path = LevelData::PathFor(number);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Log::error("{} ({}): the level file could not be opened; the level is refused",
-                           path, scene.name());
+    const std::string label = path + " (" + scene.name() + ")";
+    // The scene-file loader keeps the parsed file while it is unchanged on disk: going back
+    // to a level does not parse it again.
+    bool unreadable = false;
+    const std::shared_ptr<const nlohmann::json> document =
+        engine::SceneFile::document(path, &unreadable);
+    if (!document) {
+        if (unreadable)
+            engine::Log::error("{}: the level file could not be opened; the level is refused",
+                               label);
+        else
+            engine::Log::error("{}: not valid level data; the level is refused", label);
         Refuse(scene);
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string label = path + " (" + scene.name() + ")";
-    LevelLoadResult result = Load(scene, text.str(), label);
+    LevelLoadResult result = LoadDocument(scene, *document, label);
     if (result.number != 0 && result.number != number)
         engine::Log::error("{}: level, field 'number': {} is not this level's number; ignored",
                            label, result.number);

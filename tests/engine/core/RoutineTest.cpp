@@ -156,6 +156,19 @@ TEST_F(RoutineTest, AFinishedRoutinesIdNeverNamesALaterOne) {
     EXPECT_TRUE(eng.scheduler().isRunning(second));
 }
 
+TEST_F(RoutineTest, AStoppedRoutinesWaitDoesNotResumeTheRoutineTakingItsSlot) {
+    for (int mode : {0, 2}) {  // a frame wait, a condition wait
+        SCOPED_TRACE(mode);
+        r->journal.clear();
+        RoutineId old = r->startRoutine(r->Named("old", mode));
+        r->stopRoutine(old);
+        r->startRoutine(r->Named("new", 0));  // the same slot, waiting a frame
+        eng.runFrame();
+        eng.runFrame();
+        EXPECT_EQ(r->journal, (std::vector<std::string>{"old0", "new0", "new1"}));
+    }
+}
+
 TEST_F(RoutineTest, StopOneOrAll) {
     RoutineId a = r->startRoutine(r->Frames(10));
     r->startRoutine(r->Seconds(0.1f));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -317,6 +319,84 @@ TEST_F(PhysicsTest, RaycastFindsTheClosestSolidCollider) {
     EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
     ASSERT_TRUE(PhysicsWorld::current().raycast(Vec3(0.f), Vec3(0, 0, 1), 20.f, &hit, true));
     EXPECT_EQ(hit.collider->object()->name(), "zone");
+}
+
+// ---- scenes that open with their bodies ----
+
+enum class Layout { ColliderFirst, BodyFirst, ColliderOnChild };
+
+class BodyScene : public PhysicsTest, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(BodyScene, TheBodyOwnsItsColliderFromTheOpenAndTheCloseEndsItsContact) {
+    eng.scenes().setBuild({{"Boxes",
+                            [this](Scene& s) {
+                                SceneObject* ground = s.createObject("ground");
+                                ground->setPosition(Vec3(0, -0.5f, 0));
+                                ground->addComponent<BoxCollider>(Vec3(20, 1, 20));
+                                ground->addComponent<Recorder>(&log);
+                                SceneObject* box = s.createObject("box");
+                                box->setPosition(Vec3(0, 2, 0));
+                                SceneObject* part = GetParam() == Layout::ColliderOnChild
+                                                        ? box->createChild("part")
+                                                        : box;
+                                if (GetParam() == Layout::BodyFirst)
+                                    box->addComponent<RigidBody>(1.f);
+                                part->addComponent<BoxCollider>(Vec3(1.f));
+                                if (GetParam() != Layout::BodyFirst)
+                                    box->addComponent<RigidBody>(1.f);
+                            }},
+                           {"Empty", nullptr}});
+    Scene& scene = eng.scenes().openNow("Boxes");
+    SceneObject* box = scene.findActive("box");
+    auto* collider = box->getComponentInChildren<BoxCollider>();
+    EXPECT_EQ(collider->attachedBody(), box->getComponent<RigidBody>());
+    // The ground and the box's body: the static stint of a collider met before its body left
+    // nothing behind.
+    EXPECT_EQ(PhysicsWorld::current().bullet().getNumCollisionObjects(), 2);
+    eng.runSeconds(1.0);
+    EXPECT_NEAR(box->position().y, 0.5f, 0.05f);
+    eng.scenes().openNow("Empty");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "ground begin box");
+    EXPECT_EQ(log[1].rfind("ground end ", 0), 0u) << log[1];
+    EXPECT_EQ(PhysicsWorld::current().contactCount(), 0u);
+    EXPECT_EQ(PhysicsWorld::current().bullet().getNumCollisionObjects(), 0);
+}
+
+std::string layoutName(const ::testing::TestParamInfo<Layout>& info) {
+    switch (info.param) {
+        case Layout::ColliderFirst:
+            return "ColliderFirst";
+        case Layout::BodyFirst:
+            return "BodyFirst";
+        case Layout::ColliderOnChild:
+            break;
+    }
+    return "ColliderOnChild";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BodyScene,
+                         ::testing::Values(Layout::ColliderFirst, Layout::BodyFirst,
+                                           Layout::ColliderOnChild),
+                         layoutName);
+
+TEST_F(PhysicsTest, AZoneEnteredManyTimesEndsOnlyItsLiveContactWhenItGoes) {
+    SceneObject* zone = trigger("zone", Vec3(0, 0, 0));
+    SceneObject* car = ball("car", Vec3(20, 0, 0), Vec3(0.f));
+    for (int i = 0; i < 30; ++i) {
+        car->setPosition(Vec3(0, 0, 0));
+        eng.runFrames(2);
+        car->setPosition(Vec3(20, 0, 0));
+        eng.runFrames(2);
+    }
+    car->setPosition(Vec3(0, 0, 0));
+    eng.runFrames(2);
+    eng.destroy(zone);
+    eng.runFrame();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "car enter zone"), 31);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "car exit zone"), 31);
+    EXPECT_EQ(log.back(), "car exit zone");
+    EXPECT_EQ(PhysicsWorld::current().contactCount(), 0u);
 }
 
 }  // namespace
