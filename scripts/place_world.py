@@ -7,6 +7,10 @@ import json
 import math
 import pathlib
 import random
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from make_levels import line_gap  # noqa: E402
 
 LEVELS = pathlib.Path(__file__).resolve().parent.parent / "assets" / "levels"
 
@@ -139,15 +143,6 @@ def drive_line(doc):
         name = nxt.split("/")[-1]
     return [(p[0], p[2]) for p in points]
 
-
-def line_gap(x, z, points):
-    """Distance from (x, z) to the nearest stretch of the drive line."""
-    best = float("inf")
-    for (x0, z0), (x1, z1) in zip(points, points[1:]):
-        dx, dz = x1 - x0, z1 - z0
-        t = max(0.0, min(1.0, ((x - x0) * dx + (z - z0) * dz) / max(1e-9, dx * dx + dz * dz)))
-        best = min(best, math.dist((x, z), (x0 + t * dx, z0 + t * dz)))
-    return best
 
 
 def loop_gap(pts, line):
