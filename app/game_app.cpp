@@ -36,6 +36,17 @@ int FinishRecording(engine::Engine& eng, const Replay::Recorder& recorder, const
     return 0;
 }
 
+// The game in its window from `first`, recorded when a recorder is given.
+int RunWindowed(engine::Engine& eng, const std::string& first, int windowFrames,
+                std::optional<Replay::Recorder>& recorder, const char* recordPath) {
+    WindowedSession::Options options;
+    options.maxFrames = windowFrames;
+    options.recorder = recorder ? &*recorder : nullptr;
+    const int status = WindowedSession::Run(eng, first, options);
+    if (status != 0 || !recorder) return status;
+    return FinishRecording(eng, *recorder, recordPath);
+}
+
 // `--replay FILE [--window]`: plays a recorded session back, headless or drawn in the window
 // at its recorded pace, and prints the car's final pose.
 int PlayReplay(const char* path, bool window) {
@@ -79,14 +90,7 @@ int RunMenuBuild(const std::string& name, bool headless, int windowFrames, const
     const std::string first = *eng.scenes().sceneNameAt(0);
     std::optional<Replay::Recorder> recorder;
     if (recordPath) recorder.emplace(eng, first, build, name);
-    if (!headless) {
-        WindowedSession::Options options;
-        options.maxFrames = windowFrames;
-        options.recorder = recorder ? &*recorder : nullptr;
-        const int status = WindowedSession::Run(eng, first, options);
-        if (status != 0 || !recorder) return status;
-        return FinishRecording(eng, *recorder, recordPath);
-    }
+    if (!headless) return RunWindowed(eng, first, windowFrames, recorder, recordPath);
     eng.scenes().openNow(first);
     std::string shown;
     const int quietFrames = 60 * 8;
@@ -163,14 +167,7 @@ int main(int argc, char** argv) {
         levelGiven || headless ? SceneNames::Level(level) : std::string(SceneNames::MainMenu);
     std::optional<Replay::Recorder> recorder;
     if (recordPath) recorder.emplace(eng, first, GarageBuild());
-    if (!headless) {
-        WindowedSession::Options options;
-        options.maxFrames = windowFrames;
-        options.recorder = recorder ? &*recorder : nullptr;
-        const int status = WindowedSession::Run(eng, first, options);
-        if (status != 0 || !recorder) return status;
-        return FinishRecording(eng, *recorder, recordPath);
-    }
+    if (!headless) return RunWindowed(eng, first, windowFrames, recorder, recordPath);
     eng.scenes().openNow(first);
     engine::Log::info("Playing {} headless", SceneNames::Level(level));
 
