@@ -27,6 +27,7 @@
 #include "game/tools/Autopilot.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
+#include "support/NextObjective.h"
 
 namespace {
 
@@ -132,20 +133,7 @@ protected:
         eng.runSeconds(0.5);
     }
 
-    /// Where the level wants the car next, read from the live scene: a finish zone that is
-    /// showing, else the gate that accepts now, else the current destination.
-    const engine::SceneObject* nextObjective() {
-        for (LevelClear* zone : eng.findAll<LevelClear>())
-            if (zone->object()->activeInHierarchy()) return zone->object();
-        for (Checkpoint* gate : eng.findAll<Checkpoint>())
-            if (gate->clearCheckPoint && gate->object()->activeInHierarchy() &&
-                gate->getComponent<engine::Collider>())
-                return gate->object();
-        for (DestinationScript* d : eng.findAll<DestinationScript>())
-            if (d->object()->activeInHierarchy() && !d->object()->destroyPending())
-                return d->object();
-        return nullptr;
-    }
+    const engine::SceneObject* nextObjective() { return testsupport::NextObjective(eng); }
 
     /// Drives through the objectives in order until the level is cleared.
     void clearByDriving() {

@@ -27,6 +27,7 @@
 #include "game/tools/ScenarioRunner.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/vehicle/CarController.h"
+#include "support/NextObjective.h"
 
 namespace {
 
@@ -83,20 +84,7 @@ protected:
         }
     }
 
-    /// Where the mission wants the player next: a finish zone that is showing, else the gate
-    /// that accepts now, else the current destination.
-    const engine::SceneObject* NextObjective() {
-        for (LevelClear* zone : eng.findAll<LevelClear>())
-            if (zone->object()->activeInHierarchy()) return zone->object();
-        for (Checkpoint* gate : eng.findAll<Checkpoint>())
-            if (gate->clearCheckPoint && gate->object()->activeInHierarchy() &&
-                gate->getComponent<engine::Collider>())
-                return gate->object();
-        for (DestinationScript* d : eng.findAll<DestinationScript>())
-            if (d->object()->activeInHierarchy() && !d->object()->destroyPending())
-                return d->object();
-        return nullptr;
-    }
+    const engine::SceneObject* NextObjective() { return testsupport::NextObjective(eng); }
 
     bool Decided() const { return GamePlayControl::levelClear || GamePlayControl::gameOver; }
 
