@@ -81,9 +81,12 @@ Mat4 Renderer::cachedWorld(const SceneObject& o) {
 }
 
 bool Renderer::Pose::holds(const SceneObject& o, std::uint64_t parentChangedNow) const {
+    // Bitwise: no float compares and their NaN branches, and a NaN transform that stays
+    // keeps its matrix instead of making it again every frame.
     return object == &o && parent == o.parent() && parentChanged == parentChangedNow &&
-           position == o.localPosition() && rotation == o.localRotation() &&
-           scale == o.localScale();
+           std::memcmp(&position, &o.localPosition(), sizeof position) == 0 &&
+           std::memcmp(&rotation, &o.localRotation(), sizeof rotation) == 0 &&
+           std::memcmp(&scale, &o.localScale(), sizeof scale) == 0;
 }
 
 void Renderer::Pose::update(const SceneObject& o, std::uint64_t parentChangedNow,
@@ -261,6 +264,8 @@ void Renderer::collect(Engine& engine, float aspect) {
     transparent_.clear();
     stats_ = {};
 
+    const View lastView = view_;
+    const Mat4 lastLightViewProj = lightViewProj_;
     view_ = {};
     const int quality = engine.qualityLevel();
     view_.shadows = quality >= 1;
@@ -296,6 +301,11 @@ void Renderer::collect(Engine& engine, float aspect) {
         }
     }
     placeShadowMap();
+    viewHolds_ = std::memcmp(&view_.viewProj, &lastView.viewProj, sizeof(Mat4)) == 0 &&
+                 std::memcmp(&view_.projection, &lastView.projection, sizeof(Mat4)) == 0 &&
+                 std::memcmp(&view_.position, &lastView.position, sizeof(Vec3)) == 0 &&
+                 view_.drawDistance == lastView.drawDistance && view_.shadows == lastView.shadows &&
+                 std::memcmp(&lightViewProj_, &lastLightViewProj, sizeof(Mat4)) == 0;
 
     // The enabled renderers of every engine, kept to this engine's open scenes.
     SceneManager& scenes = engine.scenes();
@@ -369,6 +379,7 @@ void Renderer::collect(Engine& engine, float aspect) {
                           glm::dot(Vec3(w[2]), Vec3(w[2]))}));
             slot.worldCentre = Vec3(w * Vec4(slot.centre, 1.f));
             slot.worldRadius = slot.radius * scale;
+            slot.culled = 0;
         }
         addRenderer(*r, slot);
     }
@@ -468,16 +479,24 @@ bool Renderer::inShadowSquare(const Vec3& centre, float radius) const {
 
 void Renderer::addRenderer(const MeshRenderer& r, Slot& slot) {
     const Mat4& world = slot.pose.world;
-    const Vec3& centre = slot.worldCentre;
     const float radius = slot.worldRadius;
-    // Beyond the draw distance, allowing for the object's own size.
-    const Vec3 offset = centre - view_.position;
-    const float reach = view_.drawDistance + radius;
-    const float distance2 = glm::dot(offset, offset);
-    if (distance2 > reach * reach) return;
-    const bool seen = inView(centre, radius);
-    const bool casts =
-        view_.shadows && slot.casts && r.castShadows && inShadowSquare(centre, radius);
+    // Most of a level stands still under a still camera: last frame's answers hold.
+    if (!viewHolds_ || slot.culled + 1 != collectCount_) {
+        const Vec3& centre = slot.worldCentre;
+        // Beyond the draw distance, allowing for the object's own size.
+        const Vec3 offset = centre - view_.position;
+        const float reach = view_.drawDistance + radius;
+        slot.distance2 = glm::dot(offset, offset);
+        slot.inReach = slot.distance2 <= reach * reach;
+        slot.seen = slot.inReach && inView(centre, radius);
+        slot.inShadowSquare =
+            slot.inReach && view_.shadows && slot.casts && inShadowSquare(centre, radius);
+    }
+    slot.culled = collectCount_;
+    if (!slot.inReach) return;
+    const float distance2 = slot.distance2;
+    const bool seen = slot.seen;
+    const bool casts = slot.inShadowSquare && r.castShadows;
     if (!seen && !casts) return;
     if (slot.transparent) {
         if (!seen) return;
@@ -504,13 +523,14 @@ void Renderer::addRenderer(const MeshRenderer& r, Slot& slot) {
         index = it->second;
     }
     Batch& batch = batches_[index];
+    const auto place = static_cast<std::uint32_t>(&slot - slots_.data());
     if (seen) {
         ++stats_.objects;
-        batch.instances.push_back({world, slot.color});
+        batch.instances.push_back(place);
     }
     if (casts) {
         ++stats_.shadowCasters;
-        batch.casters.push_back({world, slot.color});
+        batch.casters.push_back(place);
     }
 }
 
@@ -536,9 +556,11 @@ void Renderer::drawFrame(Vec2 size, float pixelScale, std::span<const GuiCommand
     upload_.clear();
     for (Batch& b : batches_) {
         b.offset = upload_.size();
-        upload_.insert(upload_.end(), b.instances.begin(), b.instances.end());
+        for (std::uint32_t i : b.instances)
+            upload_.push_back({slots_[i].pose.world, slots_[i].color});
         b.casterOffset = upload_.size();
-        upload_.insert(upload_.end(), b.casters.begin(), b.casters.end());
+        for (std::uint32_t i : b.casters)
+            upload_.push_back({slots_[i].pose.world, slots_[i].color});
     }
     const std::size_t transparentOffset = upload_.size();
     for (const Transparent& t : transparent_) upload_.push_back(t.instance);

@@ -102,9 +102,10 @@ private:
     struct Batch {
         BatchKey key;
         MeshPtr mesh;
-        std::vector<Instance> instances;  // seen by the camera
-        std::vector<Instance> casters;    // in the shadow map's square
-        std::size_t offset = 0;           // first instance in the frame's instance buffer
+        // Places in the draw list: the matrix and colour are written once, into the upload.
+        std::vector<std::uint32_t> instances;  // seen by the camera
+        std::vector<std::uint32_t> casters;    // in the shadow map's square
+        std::size_t offset = 0;                // first instance in the frame's instance buffer
         std::size_t casterOffset = 0;
     };
     /// What one place of the draw list drew with last frame: while the renderer, its mesh
@@ -147,6 +148,13 @@ private:
         Pose pose;
         Vec3 worldCentre{0.f};
         float worldRadius = 0.f;
+        // Where the sphere stood against the view in frame `culled`: while neither the
+        // object nor the view moved since, the answers stand.
+        std::uint64_t culled = 0;
+        float distance2 = 0.f;
+        bool inReach = false;
+        bool seen = false;
+        bool inShadowSquare = false;
     };
     struct Transparent {
         BatchKey key;
@@ -226,7 +234,8 @@ private:
         unsigned texture = 0;
     };
     std::optional<Look> drawnLook_;
-    Vec4 frustum_[6];  // planes (normal, offset), normals of unit length, facing inwards
+    Vec4 frustum_[6];         // planes (normal, offset), normals of unit length, facing inwards
+    bool viewHolds_ = false;  // the view and shadow square are last frame's
     std::uint64_t textureEpoch_ = 1;
     Vec3 lightDir_{0.f, -1.f, 0.f};
     std::vector<Batch> batches_;  // in render queue order

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
@@ -15,9 +17,10 @@ class Gathering : public ::testing::Test {
 protected:
     engine::Engine eng;
     engine::Renderer renderer;
+    engine::SceneObject* camera = nullptr;
 
     void SetUp() override {
-        engine::SceneObject* camera = eng.createObject("Main Camera");
+        camera = eng.createObject("Main Camera");
         camera->setTag("MainCamera");
         camera->addComponent<engine::Camera>();
     }
@@ -79,6 +82,37 @@ TEST_F(Gathering, ShadowCastersAreLitSolidsNearTheCameraThatCastShadows) {
     near->getComponent<engine::MeshRenderer>()->castShadows = false;
     renderer.collect(eng, 16.f / 9.f);
     EXPECT_EQ(renderer.stats().shadowCasters, 1);
+}
+
+TEST_F(Gathering, StillObjectsFollowTheViewWhenOnlyTheCameraMoves) {
+    eng.setQualityLevel(2);
+    box(nullptr, "Ahead", {0.f, 0.f, 10.f});
+    box(nullptr, "Behind", {0.f, 0.f, -10.f});
+    box(nullptr, "Side", {30.f, 0.f, 20.f});
+    box(nullptr, "Far", {0.f, 0.f, 400.f});
+    const auto counts = [&](engine::Renderer& r) {
+        r.collect(eng, 16.f / 9.f);
+        return std::pair{r.stats().objects, r.stats().shadowCasters};
+    };
+    // Gathered twice a step (as the view changes, then with last frame's answers kept),
+    // each must match a renderer that never saw the step before.
+    const auto step = [&](const char* what) {
+        engine::Renderer fresh;
+        const auto expected = counts(fresh);
+        EXPECT_EQ(counts(renderer), expected) << what;
+        EXPECT_EQ(counts(renderer), expected) << what << ", again";
+        return expected;
+    };
+    EXPECT_EQ(step("at the start"), std::pair(2, 3)) << "the far box lies past the far plane";
+    camera->setEulerAngles({0.f, 180.f, 0.f});
+    EXPECT_EQ(step("turned round").first, 1);
+    camera->setPosition({0.f, 0.f, 395.f});
+    camera->setEulerAngles({0.f, 0.f, 0.f});
+    EXPECT_EQ(step("moved on"), std::pair(1, 1)) << "only the far box is near";
+    camera->setPosition({0.f, 0.f, 380.f});
+    step("backed up");
+    eng.setQualityLevel(0);
+    EXPECT_EQ(step("at the lowest quality").second, 0);
 }
 
 }  // namespace
