@@ -101,7 +101,7 @@ private:
 template <typename T>
 class ComponentSpecBuilder {
 public:
-    explicit ComponentSpecBuilder(ComponentSpec& spec) : spec_(spec) {}
+    explicit ComponentSpecBuilder(ComponentSpec& entry) : spec_(entry) {}
 
     ComponentSpecBuilder& field(std::string name, bool T::*member) {
         return add(std::move(name), FieldType::Bool, [member](T& c, const FieldValue& v) {
@@ -229,12 +229,12 @@ private:
 
 template <typename T>
 ComponentSpecBuilder<T> ComponentRegistry::add(std::string name) {
-    ComponentSpec& spec = specs_[name];
-    spec = ComponentSpec{};
-    spec.name = std::move(name);
+    ComponentSpec& entry = specs_[name];
+    entry = ComponentSpec{};
+    entry.name = std::move(name);
     if constexpr (std::is_default_constructible_v<T>)
-        spec.create = [](SceneObject& o) -> Component* { return o.addComponent<T>(); };
-    return ComponentSpecBuilder<T>(spec);
+        entry.create = [](SceneObject& o) -> Component* { return o.addComponent<T>(); };
+    return ComponentSpecBuilder<T>(entry);
 }
 
 }  // namespace engine

@@ -240,9 +240,9 @@ private:
             return;
         }
         for (const auto& [className, fields] : block.items()) {
-            const ComponentSpec* spec = registry_.find(className);
+            const ComponentSpec* kind = registry_.find(className);
             Component* target = nullptr;
-            if (spec)
+            if (kind)
                 for (const auto& [owner, made] : made_)
                     if (owner == &o && made.first == className) {
                         target = made.second;
@@ -253,7 +253,7 @@ private:
                 continue;
             }
             for (const auto& [key, value] : fields.items())
-                setField(*spec, *target, key, value, path);
+                setField(*kind, *target, key, value, path);
         }
     }
 
@@ -264,20 +264,20 @@ private:
             return;
         }
         const std::string className = type->get<std::string>();
-        const ComponentSpec* spec = registry_.find(className);
-        if (!spec || !spec->create) {
+        const ComponentSpec* kind = registry_.find(className);
+        if (!kind || !kind->create) {
             error(path, className, "unknown component class; left out");
             return;
         }
-        Component* c = spec->create(o);
+        Component* c = kind->create(o);
         made_.push_back({&o, {className, c}});
         for (const auto& [key, value] : entry.items())
-            if (key != "type") setField(*spec, *c, key, value, path);
+            if (key != "type") setField(*kind, *c, key, value, path);
     }
 
-    void setField(const ComponentSpec& spec, Component& c, const std::string& key,
+    void setField(const ComponentSpec& kind, Component& c, const std::string& key,
                   const Json& value, const std::string& path) {
-        const std::string fieldName = spec.name + "." + key;
+        const std::string fieldName = kind.name + "." + key;
         if (key == "enabled") {
             if (value.is_boolean())
                 c.setEnabled(value.get<bool>());
@@ -285,7 +285,7 @@ private:
                 error(path, fieldName, "must be a boolean; left out");
             return;
         }
-        const FieldSpec* field = spec.field(key);
+        const FieldSpec* field = kind.field(key);
         if (!field) {
             error(path, fieldName, "unknown field; left out");
             return;
@@ -297,7 +297,7 @@ private:
             return;
         }
         if (field->type == FieldType::Object || field->type == FieldType::ObjectList) {
-            pending_.push_back({&c, field, spec.name, path, value});
+            pending_.push_back({&c, field, kind.name, path, value});
             return;
         }
         FieldValue v;

@@ -83,9 +83,9 @@ const json* AnimatorFor(const json& file, const std::string& path, const std::st
 void ReadAnimator(engine::Animator& anim, const json& description, const std::string& path,
                   const std::string& name, const std::string& animator) {
     // The scene files' own reader of an animator's fields, so both say the same things.
-    const engine::ComponentSpec* spec = engine::ComponentRegistry::global().find("Animator");
+    const engine::ComponentSpec* entry = engine::ComponentRegistry::global().find("Animator");
     for (const auto& [key, value] : description.items()) {
-        const engine::FieldSpec* field = spec ? spec->field(key) : nullptr;
+        const engine::FieldSpec* field = entry ? entry->field(key) : nullptr;
         const std::string where = "animators." + animator + "." + key;
         if (!field || field->type != engine::FieldType::Records) {
             engine::Log::error("{}: panel '{}', field '{}': unknown field; left out", path, name,
