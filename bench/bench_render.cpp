@@ -191,10 +191,11 @@ int callgrind(std::string_view which, int frames, const char* level) {
     const int objects = c.renderer->stats().objects;
     const int gathered = c.renderer->stats().gathered;
     drawOnce(c);
-    std::printf("%s: %d objects drawn of %d gathered, %d frames, %d draw calls, %d shadow draw "
-                "calls\n",
-                name.c_str(), objects, gathered, frames, c.renderer->stats().sceneDrawCalls,
-                c.renderer->stats().shadowDrawCalls);
+    std::printf(
+        "%s: %d objects drawn of %d gathered, %d frames, %d draw calls, %d shadow draw "
+        "calls\n",
+        name.c_str(), objects, gathered, frames, c.renderer->stats().sceneDrawCalls,
+        c.renderer->stats().shadowDrawCalls);
     return 0;
 }
 
