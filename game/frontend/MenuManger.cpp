@@ -82,8 +82,8 @@ void MenuManger::RefreshModel() {
         SetActive(LockGun, false);
         if (WorthText) WorthText->text = "EQUIPPED";
     } else {
-        auto* specs = model ? model->getComponent<ModelSpecs>() : nullptr;
-        if (WorthText) WorthText->text = std::to_string(specs ? specs->Worth : 0);
+        auto* modelInfo = model ? model->getComponent<ModelSpecs>() : nullptr;
+        if (WorthText) WorthText->text = std::to_string(modelInfo ? modelInfo->Worth : 0);
         SetActive(AcceptGun, false);
         SetActive(LockGun, true);
     }
@@ -115,9 +115,9 @@ void MenuManger::BuyBtn() {
     if (Cur_Model < 0 || Cur_Model >= static_cast<int>(Models.size())) return;
     engine::SceneObject* model = Models[static_cast<std::size_t>(Cur_Model)].get();
     if (!model) return;
-    auto* specs = model->getComponent<ModelSpecs>();
+    auto* modelInfo = model->getComponent<ModelSpecs>();
     auto& prefs = engine::prefs();
-    if (prefs.getInt(PrefKeys::Cash) < (specs ? specs->Worth : 0)) {
+    if (prefs.getInt(PrefKeys::Cash) < (modelInfo ? modelInfo->Worth : 0)) {
         SetActive(Model, false);
         if (Menu1* store = StoreMenu.get()) store->setIsOpen(true);
         return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -91,9 +92,17 @@ TEST_F(ScreenCaptureTest, BareNamesGoBesideThePreferencesOthersAsGiven) {
         EXPECT_EQ(ScreenCapture::resolvePath((scratch.path / "x" / "b.png").string()),
                   scratch.path / "x" / "b.png");
     }
+    // Memory-only preferences: the system's temporary folder, here pointed at this test's own.
+    const char* oldTemp = std::getenv("TMPDIR");
+    const std::string keep = oldTemp ? oldTemp : "";
+    setenv("TMPDIR", scratch.path.c_str(), 1);
     engine::Engine memoryOnly;
     EXPECT_EQ(ScreenCapture::resolvePath("a.png"),
-              fs::temp_directory_path() / "drive-missions" / "screenshots" / "a.png");
+              scratch.path / "drive-missions" / "screenshots" / "a.png");
+    if (oldTemp)
+        setenv("TMPDIR", keep.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 TEST_F(ScreenCaptureTest, AFailedCaptureLogsOneErrorAndKeepsTheOlderFile) {
