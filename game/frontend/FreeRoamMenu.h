@@ -20,8 +20,6 @@ public:
     void Resume();
     void MainMenu();
 
-    bool paused() const { return paused_; }
-
 private:
     bool paused_ = false;
 };
