@@ -287,6 +287,13 @@ def ride(doc):
         {"name": "Cheers", "components": [{"type": "AudioSource", "clip": "cheers"}]}]}
 
 
+def drop_renderer(line):
+    comma = line.rstrip().endswith(",")
+    obj = json.loads(line.strip().rstrip(","))
+    obj["components"] = [c for c in obj["components"] if c["type"] != "MeshRenderer"]
+    return json.dumps(obj, separators=(",", ":")) + ("," if comma else "")
+
+
 def place(file, road_z, crowd_at, seed, mountains=False, **world_args):
     path = LEVELS / file
     lines = path.read_text().splitlines()
@@ -302,6 +309,9 @@ def place(file, road_z, crowd_at, seed, mountains=False, **world_args):
     keep = []
     for line in lines:
         stripped = line.strip().rstrip(",")
+        if mountains and stripped.startswith("{\"name\":\"Terrain\"") and "HeightFieldCollider" in line:
+            # The tiles draw the ground: the height field's own renderer would draw it twice.
+            line = drop_renderer(line)
         if stripped.startswith("{\"name\":"):
             try:
                 if json.loads(stripped).get("name") in names:

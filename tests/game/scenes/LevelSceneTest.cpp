@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiRect.h"
+#include "game/actors/TerrainTileMesh.h"
 #include "game/minimap/MiniMapGTA.h"
 #include "game/mission/Checkpoint.h"
 #include "game/mission/GamePlayControl.h"
@@ -68,9 +69,14 @@ TEST_F(LevelSceneTest, ShippedScenesUseTheirOwnTerrainNamedTerrain) {
         ASSERT_TRUE(terrain);
         auto* field = terrain->getComponent<engine::HeightFieldCollider>();
         ASSERT_TRUE(field);
+        // The ground is drawn once: by the height field's own renderer or by its tiles.
         auto* renderer = terrain->getComponent<engine::MeshRenderer>();
-        ASSERT_TRUE(renderer && renderer->mesh && renderer->material);
-        EXPECT_EQ(renderer->material->shading, engine::Shading::Terrain);
+        const bool tiled = e.findFirst<TerrainTileMesh>() != nullptr;
+        EXPECT_NE(renderer != nullptr, tiled);
+        if (renderer) {
+            ASSERT_TRUE(renderer->mesh && renderer->material);
+            EXPECT_EQ(renderer->material->shading, engine::Shading::Terrain);
+        }
         const float width = field->cellSize().x * static_cast<float>(field->columns() - 1);
         if (name.rfind("Level", 0) != 0) {
             EXPECT_GE(width, 1000.f) << "a map is at least 1 km";
