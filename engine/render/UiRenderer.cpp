@@ -158,10 +158,11 @@ void UiRenderer::draw(Engine& engine, Vec2 screen, float pixelScale,
 void UiRenderer::drawTree(SceneObject* object, float alpha, Clip clip) {
     if (!object->activeSelf()) return;
     // A panel whose animator rests in its "Hidden" state is off screen (the out-animation
-    // of a panel that stays active).
-    if (auto* anim = object->getComponent<Animator>();
-        anim && anim->enabled() && anim->currentStateName() == "Hidden")
-        return;
+    // of a panel that stays active); on its way there or out of it, its states' opacity fades it.
+    if (auto* anim = object->getComponent<Animator>(); anim && anim->enabled()) {
+        if (anim->currentStateName() == "Hidden" && !anim->inTransition()) return;
+        alpha *= std::clamp(anim->opacity(), 0.f, 1.f);
+    }
     if (auto* group = object->getComponent<PanelGroup>(); group && group->enabled())
         alpha *= std::clamp(group->alpha, 0.f, 1.f);
     if (alpha <= 0.f) return;

@@ -19,8 +19,8 @@ class SceneObject;
 class TextureCache;
 
 /// The 2-D pass after the scene: every root canvas's elements in hierarchy order (images,
-/// texts, buttons, masks as clip rectangles, panel groups' alpha), then the recorded
-/// immediate-mode GUI commands, as textured quads in screen pixels.
+/// texts, buttons, masks as clip rectangles, panel groups' alpha, animated panels' opacity), then
+/// the recorded immediate-mode GUI commands, as textured quads in screen pixels.
 class UiRenderer {
 public:
     UiRenderer() = default;
