@@ -143,6 +143,8 @@ void Animator::evaluate() {
         l.time += dt;
         if (l.transitionLeft > 0.f) {
             l.transitionLeft -= dt;
+            // What rounding leaves of a whole number of frames is no frame more of fading.
+            if (l.transitionLeft <= l.transitionLength * 1e-4f) l.transitionLeft = 0.f;
             continue;
         }
         // Conditions read only parameters (and the state's time, for timed transitions): a
