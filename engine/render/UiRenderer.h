@@ -47,7 +47,8 @@ private:
         Vec2 min{0.f}, max{0.f};
     };
 
-    void drawTree(SceneObject* object, float alpha, Clip clip);
+    /// `leaving`: below a panel fading out to "Hidden".
+    void drawTree(SceneObject* object, float alpha, Clip clip, bool leaving = false);
     void drawText(std::string_view text, const UiRect::Frame& frame, Vec2 rectMin, float fontSize,
                   Color color, const Clip& clip, Text::Horizontal across = Text::Horizontal::Center,
                   Text::Vertical down = Text::Vertical::Middle);
