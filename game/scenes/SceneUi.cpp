@@ -26,19 +26,21 @@ engine::SceneObject* Canvas(engine::Scene& scene) {
     return canvas;
 }
 
-Menu* Panel(engine::SceneObject* parent, const std::string& name, bool shown) {
+Menu* Panel(engine::SceneObject* parent, const std::string& name, bool shown,
+            const std::string& panelsPath) {
+    const std::string path = panelsPath.empty() ? MissionUi::PanelsPath() : panelsPath;
     engine::SceneObject* o = parent->createChild(name);
     o->addComponent<engine::UiRect>();
     auto* anim = o->addComponent<engine::Animator>();
     // The fade is data: the panels file's "Menu".
-    const bool described = MissionUi::NamedAnimatorFromData(*anim, "Menu", name);
+    const bool described = MissionUi::NamedAnimatorFromData(*anim, "Menu", name, path);
     if (!anim->hasState("Hidden") || !anim->hasState("Shown")) {
         // Without both states "On" would show or hide nothing.
         if (described)
             engine::Log::error(
                 "{}: panel '{}', field 'animators.Menu.states': no states "
                 "\"Hidden\" and \"Shown\"; it shows and hides at once",
-                MissionUi::PanelsPath(), name);
+                path, name);
         using Compare = engine::Animator::Compare;
         if (!anim->hasState("Hidden")) anim->addState(engine::Animator::State{"Hidden", 0.f, 0.f});
         if (!anim->hasState("Shown")) anim->addState(engine::Animator::State{"Shown", 0.f, 1.f});
