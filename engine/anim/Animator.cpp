@@ -37,10 +37,19 @@ Animator::Layer& Animator::layer(int index) {
     return layers_[static_cast<std::size_t>(index)];
 }
 
+const Animator::Layer* Animator::findLayer(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= layers_.size()) return nullptr;
+    return &layers_[static_cast<std::size_t>(index)];
+}
+
 void Animator::addState(std::string name, float length, int layerIndex) {
+    addState(State{std::move(name), length}, layerIndex);
+}
+
+void Animator::addState(State state, int layerIndex) {
     Layer& l = layer(layerIndex);
-    if (l.current.empty()) l.current = name;  // the first state is the default
-    l.states.push_back({std::move(name), length});
+    if (l.current.empty()) l.current = state.name;  // the first state is the default
+    l.states.push_back(std::move(state));
 }
 
 bool Animator::hasState(std::string_view name, int layerIndex) const {
@@ -56,8 +65,10 @@ void Animator::addTransition(Transition transition, int layerIndex) {
 void Animator::play(std::string_view state, int layerIndex) {
     Layer& l = layer(layerIndex);
     l.current = std::string(state);
+    l.previous.clear();
     l.time = 0.f;
     l.transitionLeft = 0.f;
+    l.transitionLength = 0.f;
     l.settled = false;
 }
 
@@ -73,8 +84,31 @@ float Animator::stateTime(int layerIndex) const {
 }
 
 bool Animator::inTransition(int layerIndex) const {
-    if (layerIndex < 0 || static_cast<std::size_t>(layerIndex) >= layers_.size()) return false;
-    return layers_[static_cast<std::size_t>(layerIndex)].transitionLeft > 0.f;
+    const Layer* l = findLayer(layerIndex);
+    return l && l->transitionLeft > 0.f;
+}
+
+const std::string& Animator::previousStateName(int layerIndex) const {
+    static const std::string kNone;
+    const Layer* l = findLayer(layerIndex);
+    return l && l->transitionLeft > 0.f ? l->previous : kNone;
+}
+
+float Animator::transitionProgress(int layerIndex) const {
+    const Layer* l = findLayer(layerIndex);
+    if (!l || l->transitionLeft <= 0.f || l->transitionLength <= 0.f) return 1.f;
+    return std::clamp(1.f - l->transitionLeft / l->transitionLength, 0.f, 1.f);
+}
+
+float Animator::opacity(int layerIndex) const {
+    const Layer* l = findLayer(layerIndex);
+    if (!l) return 1.f;
+    const State* to = findState(*l, l->current);
+    const float target = to ? to->opacity : 1.f;
+    if (l->transitionLeft <= 0.f) return target;
+    const State* from = findState(*l, l->previous);
+    const float start = from ? from->opacity : 1.f;
+    return start + (target - start) * transitionProgress(layerIndex);
 }
 
 bool Animator::holds(const Condition& c) const {
@@ -103,11 +137,14 @@ void Animator::onLateUpdate() {
 }
 
 void Animator::evaluate() {
-    float dt = Engine::current().time().deltaTime();
+    const Time& clock = Engine::current().time();
+    const float dt = unscaledTime ? clock.unscaledDeltaTime() : clock.deltaTime();
     for (Layer& l : layers_) {
         l.time += dt;
         if (l.transitionLeft > 0.f) {
             l.transitionLeft -= dt;
+            // What rounding leaves of a whole number of frames is no frame more of fading.
+            if (l.transitionLeft <= l.transitionLength * 1e-4f) l.transitionLeft = 0.f;
             continue;
         }
         // Conditions read only parameters (and the state's time, for timed transitions): a
@@ -123,9 +160,11 @@ void Animator::evaluate() {
             bool ok = true;
             for (const Condition& c : t.conditions) ok = ok && holds(c);
             if (!ok) continue;
+            l.previous = l.current;
             l.current = t.to;
             l.time = 0.f;
             l.transitionLeft = t.duration;
+            l.transitionLength = t.duration;
             fired = true;
             break;
         }

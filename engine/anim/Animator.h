@@ -15,7 +15,8 @@ namespace engine {
 
 /// Parameters and a small state machine per layer. A scene sets up states and transitions;
 /// transitions fire on parameter conditions (and, optionally, when the state has run its
-/// length) and take `duration` seconds during which the target is already current.
+/// length) and take `duration` seconds during which the target is already current. A state
+/// may carry an opacity (a UI panel's fade), blended over a transition from the state it left.
 class Animator;
 
 /// Implemented by components that set the animator's goals in its inverse-kinematics pass.
@@ -43,7 +44,11 @@ public:
     struct State {
         std::string name;
         float length = 1.f;
+        float opacity = 1.f;
     };
+
+    /// Run on unscaled time: a UI panel's fade goes on while the game is frozen.
+    bool unscaledTime = false;
 
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const;
@@ -52,6 +57,7 @@ public:
     bool hasParameter(std::string_view name) const;
 
     void addState(std::string name, float length = 1.f, int layer = 0);
+    void addState(State state, int layer = 0);
     bool hasState(std::string_view name, int layer = 0) const;
     void addTransition(Transition transition, int layer = 0);
     void play(std::string_view state, int layer = 0);
@@ -59,6 +65,12 @@ public:
     const std::string& currentStateName(int layer = 0) const;
     float stateTime(int layer = 0) const;
     bool inTransition(int layer = 0) const;
+    /// The state the running transition left, empty when none runs.
+    const std::string& previousStateName(int layer = 0) const;
+    /// How far the running transition is, 0 to 1; 1 when none runs.
+    float transitionProgress(int layer = 0) const;
+    /// The current state's opacity, blended from the previous state's while a transition runs.
+    float opacity(int layer = 0) const;
 
     /// Goals of the inverse-kinematics pass. Components on the animator's object that
     /// implement `AnimatorIkHandler` set them in `onAnimatorIK`, right after the evaluation;
@@ -101,14 +113,17 @@ private:
         std::vector<State> states;
         std::vector<Transition> transitions;
         std::string current;
+        std::string previous;
         float time = 0.f;
         float transitionLeft = 0.f;
+        float transitionLength = 0.f;
         bool settled = false;
     };
     void evaluate();
     void unsettle();
     bool holds(const Condition& c) const;
     Layer& layer(int index);
+    const Layer* findLayer(int index) const;
     const State* findState(const Layer& l, std::string_view name) const;
 
     std::map<std::string, bool, std::less<>> bools_;

@@ -131,9 +131,13 @@ std::string indexed(std::size_t i) {
     return "[" + std::to_string(i) + "]";
 }
 
-std::string readState(const Animator& a, const Json& s, Animator::State& out, int& layer) {
+/// A bad opacity leaves the state in at full opacity (`opacityProblem` says why); any other bad
+/// piece leaves the state out.
+std::string readState(const Animator& a, const Json& s, Animator::State& out, int& layer,
+                      std::string& opacityProblem) {
     if (!s.is_object()) return "a state must be an object";
-    if (std::string problem = unknownKey(s, {"name", "length", "layer"}); !problem.empty())
+    if (std::string problem = unknownKey(s, {"name", "length", "layer", "opacity"});
+        !problem.empty())
         return problem;
     auto name = s.find("name");
     if (name == s.end() || !name->is_string() || name->get<std::string>().empty())
@@ -143,6 +147,9 @@ std::string readState(const Animator& a, const Json& s, Animator::State& out, in
     double length = 1.0;
     if (!entryNumber(s, "length", 1.0, 0.0, 1e6, length, problem)) return problem;
     out.length = static_cast<float>(length);
+    double opacity = 1.0;
+    if (!entryNumber(s, "opacity", 1.0, 0.0, 1.0, opacity, opacityProblem)) opacity = 1.0;
+    out.opacity = static_cast<float>(opacity);
     if (!entryLayer(s, layer, problem)) return problem;
     if (a.hasState(out.name, layer)) return "a second state '" + out.name + "'";
     return {};
@@ -153,11 +160,15 @@ void readStates(Animator& a, const Json& value, const RecordReport& report) {
     for (std::size_t i = 0; i < value.size(); ++i) {
         Animator::State state;
         int layer = 0;
-        if (std::string problem = readState(a, value[i], state, layer); !problem.empty()) {
+        std::string opacityProblem;
+        if (std::string problem = readState(a, value[i], state, layer, opacityProblem);
+            !problem.empty()) {
             report(indexed(i), problem);
             continue;
         }
-        a.addState(std::move(state.name), state.length, layer);
+        if (!opacityProblem.empty())
+            report(indexed(i), opacityProblem + " (the state is drawn at opacity 1)");
+        a.addState(std::move(state), layer);
     }
 }
 
@@ -452,6 +463,7 @@ void registerEngineComponents(ComponentRegistry& r) {
                       return a.useController(v.text) ? kOk
                                                      : "no animator controller '" + v.text + "'";
                   })
+        .field("unscaledTime", &Animator::unscaledTime)
         .records("states", readStates)
         .records("transitions", readTransitions)
         .records("parameters", readParameters);

@@ -155,13 +155,17 @@ void UiRenderer::draw(Engine& engine, Vec2 screen, float pixelScale,
     glDisable(GL_BLEND);
 }
 
-void UiRenderer::drawTree(SceneObject* object, float alpha, Clip clip) {
+void UiRenderer::drawTree(SceneObject* object, float alpha, Clip clip, bool leaving) {
     if (!object->activeSelf()) return;
     // A panel whose animator rests in its "Hidden" state is off screen (the out-animation
-    // of a panel that stays active).
-    if (auto* anim = object->getComponent<Animator>();
-        anim && anim->enabled() && anim->currentStateName() == "Hidden")
-        return;
+    // of a panel that stays active); on its way there or out of it, its states' opacity fades it.
+    if (auto* anim = object->getComponent<Animator>(); anim && anim->enabled()) {
+        if (anim->currentStateName() == "Hidden") {
+            if (!anim->inTransition()) return;
+            leaving = true;
+        }
+        alpha *= std::clamp(anim->opacity(), 0.f, 1.f);
+    }
     if (auto* group = object->getComponent<PanelGroup>(); group && group->enabled())
         alpha *= std::clamp(group->alpha, 0.f, 1.f);
     if (alpha <= 0.f) return;
@@ -179,7 +183,8 @@ void UiRenderer::drawTree(SceneObject* object, float alpha, Clip clip) {
         if (auto* image = object->getComponent<Image>(); image && image->enabled()) {
             float shade = 1.f;
             if (auto* button = object->getComponent<Button>(); button && button->enabled()) {
-                if (!button->canBeClicked())
+                // A panel fading out stopped taking input at once; its buttons keep their look.
+                if (leaving ? !button->interactable : !button->canBeClicked())
                     shade = kDisabledShade;
                 else if (pressed_ && rect->containsScreenPoint(*pressed_))
                     shade = kPressedShade;
@@ -209,7 +214,8 @@ void UiRenderer::drawTree(SceneObject* object, float alpha, Clip clip) {
             clip = {true, lo, hi};
         }
     }
-    for (std::size_t i = 0; i < object->childCount(); ++i) drawTree(object->child(i), alpha, clip);
+    for (std::size_t i = 0; i < object->childCount(); ++i)
+        drawTree(object->child(i), alpha, clip, leaving);
 }
 
 void UiRenderer::drawText(std::string_view text, const UiRect::Frame& frame, Vec2 rectMin,

@@ -19,8 +19,8 @@ class SceneObject;
 class TextureCache;
 
 /// The 2-D pass after the scene: every root canvas's elements in hierarchy order (images,
-/// texts, buttons, masks as clip rectangles, panel groups' alpha), then the recorded
-/// immediate-mode GUI commands, as textured quads in screen pixels.
+/// texts, buttons, masks as clip rectangles, panel groups' alpha, animated panels' opacity), then
+/// the recorded immediate-mode GUI commands, as textured quads in screen pixels.
 class UiRenderer {
 public:
     UiRenderer() = default;
@@ -47,7 +47,8 @@ private:
         Vec2 min{0.f}, max{0.f};
     };
 
-    void drawTree(SceneObject* object, float alpha, Clip clip);
+    /// `leaving`: below a panel fading out to "Hidden".
+    void drawTree(SceneObject* object, float alpha, Clip clip, bool leaving = false);
     void drawText(std::string_view text, const UiRect::Frame& frame, Vec2 rectMin, float fontSize,
                   Color color, const Clip& clip, Text::Horizontal across = Text::Horizontal::Center,
                   Text::Vertical down = Text::Vertical::Middle);

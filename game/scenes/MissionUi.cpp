@@ -58,19 +58,22 @@ const json* PanelFile(const std::string& path) {
     return kept.is_object() ? &kept : nullptr;
 }
 
-/// The animator description the file gives panel `name`, or null (with its error line).
+/// The animator description the file gives panel `name`, or null (with its error line). An
+/// `animator` already named is used as it is; else the "panels" table names it.
 const json* AnimatorFor(const json& file, const std::string& path, const std::string& name,
                         std::string& animator) {
     auto fail = [&](const std::string& field, const std::string& problem) -> const json* {
         engine::Log::error("{}: panel '{}', field '{}': {}", path, name, field, problem);
         return nullptr;
     };
-    animator = "Menu1";
-    if (auto panels = file.find("panels"); panels != file.end() && panels->is_object())
-        if (auto it = panels->find(name); it != panels->end()) {
-            if (!it->is_string()) return fail("panels." + name, "must name an animator");
-            animator = it->get<std::string>();
-        }
+    if (animator.empty()) {
+        animator = "Menu1";
+        if (auto panels = file.find("panels"); panels != file.end() && panels->is_object())
+            if (auto it = panels->find(name); it != panels->end()) {
+                if (!it->is_string()) return fail("panels." + name, "must name an animator");
+                animator = it->get<std::string>();
+            }
+    }
     auto animators = file.find("animators");
     if (animators == file.end() || !animators->is_object())
         return fail("animators", "missing or not a table of animators");
@@ -87,6 +90,17 @@ void ReadAnimator(engine::Animator& anim, const json& description, const std::st
     for (const auto& [key, value] : description.items()) {
         const engine::FieldSpec* field = entry ? entry->field(key) : nullptr;
         const std::string where = "animators." + animator + "." + key;
+        if (field && field->type == engine::FieldType::Bool) {
+            // A switch such as "unscaledTime".
+            engine::FieldValue v;
+            v.boolean = value.is_boolean() && value.get<bool>();
+            const std::string problem =
+                value.is_boolean() ? field->set(anim, v) : std::string("must be a boolean");
+            if (!problem.empty())
+                engine::Log::error("{}: panel '{}', field '{}': {}; left out", path, name, where,
+                                   problem);
+            continue;
+        }
         if (!field || field->type != engine::FieldType::Records) {
             engine::Log::error("{}: panel '{}', field '{}': unknown field; left out", path, name,
                                where);
@@ -106,7 +120,11 @@ std::string PanelsPath() {
 }
 
 bool AnimatorFromData(engine::Animator& anim, const std::string& name, const std::string& path) {
-    std::string animator;
+    return NamedAnimatorFromData(anim, {}, name, path);
+}
+
+bool NamedAnimatorFromData(engine::Animator& anim, std::string animator, const std::string& name,
+                           const std::string& path) {
     const json* file = PanelFile(path);
     const json* description = file ? AnimatorFor(*file, path, name, animator) : nullptr;
     if (description) ReadAnimator(anim, *description, path, name, animator);

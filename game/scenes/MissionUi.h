@@ -22,6 +22,10 @@ std::string PanelsPath();
 /// no animator at all.
 bool AnimatorFromData(engine::Animator& animator, const std::string& name,
                       const std::string& path = PanelsPath());
+/// The same with the file's animator `animator` named by the caller (the garage family's
+/// "Menu"), whatever the "panels" table says of `name`; empty: as the table says.
+bool NamedAnimatorFromData(engine::Animator& anim, std::string animator, const std::string& name,
+                           const std::string& path = PanelsPath());
 /// A `Menu1` panel whose animator comes from the panels file. One left without a state
 /// "Open" opens and closes at once, so it still takes input. A panel resting in "Hidden" is
 /// not drawn.

@@ -2,10 +2,12 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/UiRect.h"
+#include "game/scenes/MissionUi.h"
 
 namespace SceneUi {
 
@@ -24,14 +26,27 @@ engine::SceneObject* Canvas(engine::Scene& scene) {
     return canvas;
 }
 
-Menu* Panel(engine::SceneObject* parent, const std::string& name, bool shown) {
+Menu* Panel(engine::SceneObject* parent, const std::string& name, bool shown,
+            const std::string& panelsPath) {
+    const std::string path = panelsPath.empty() ? MissionUi::PanelsPath() : panelsPath;
     engine::SceneObject* o = parent->createChild(name);
     o->addComponent<engine::UiRect>();
     auto* anim = o->addComponent<engine::Animator>();
-    anim->addState("Hidden", 0.25f);
-    anim->addState("Shown", 0.25f);
-    anim->addTransition({"Hidden", "Shown", {{"On", engine::Animator::Compare::IsTrue}}, 0.25f});
-    anim->addTransition({"Shown", "Hidden", {{"On", engine::Animator::Compare::IsFalse}}, 0.25f});
+    // The fade is data: the panels file's "Menu".
+    const bool described = MissionUi::NamedAnimatorFromData(*anim, "Menu", name, path);
+    if (!anim->hasState("Hidden") || !anim->hasState("Shown")) {
+        // Without both states "On" would show or hide nothing.
+        if (described)
+            engine::Log::error(
+                "{}: panel '{}', field 'animators.Menu.states': no states "
+                "\"Hidden\" and \"Shown\"; it shows and hides at once",
+                path, name);
+        using Compare = engine::Animator::Compare;
+        if (!anim->hasState("Hidden")) anim->addState(engine::Animator::State{"Hidden", 0.f, 0.f});
+        if (!anim->hasState("Shown")) anim->addState(engine::Animator::State{"Shown", 0.f, 1.f});
+        anim->addTransition({"", "Shown", {{"On", Compare::IsTrue}}});
+        anim->addTransition({"", "Hidden", {{"On", Compare::IsFalse}}});
+    }
     anim->setBool("On", shown);
     if (shown) anim->play("Shown");
     auto* group = o->addComponent<engine::PanelGroup>();

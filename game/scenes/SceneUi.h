@@ -36,8 +36,12 @@ engine::SceneObject* MainCamera(engine::Scene& scene,
 engine::SceneObject* Canvas(engine::Scene& scene);
 
 /// An animated panel: an animator whose "On" parameter shows it, and a panel group that
-/// takes input only while shown. It starts hidden unless `shown`.
-Menu* Panel(engine::SceneObject* parent, const std::string& name, bool shown = false);
+/// takes input only while shown. It starts hidden unless `shown`. The animator's states
+/// "Hidden" and "Shown" and its fade come from the panels file's animator "Menu"; without
+/// them the panel shows and hides at once (one error line when the file lacks them). An empty
+/// `panelsPath` is the shipped file.
+Menu* Panel(engine::SceneObject* parent, const std::string& name, bool shown = false,
+            const std::string& panelsPath = {});
 /// A panel shown and hidden by activating its object.
 Menu* DirectPanel(engine::SceneObject* parent, const std::string& name, bool shown = false);
 engine::Button* Button(engine::SceneObject* parent, const std::string& name,

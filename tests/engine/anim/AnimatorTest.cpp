@@ -93,5 +93,38 @@ TEST_F(AnimatorTest, PlayJumpsAndAnInactiveAnimatorHolds) {
     EXPECT_EQ(anim->currentStateName(), "Idle");
 }
 
+TEST_F(AnimatorTest, OpacityBlendsFromTheStateLeftAndAnUnscaledAnimatorFadesWhileFrozen) {
+    Animator* panel = eng.createObject("panel")->addComponent<Animator>();
+    panel->addState(Animator::State{"Hidden", 0.f, 0.f});
+    panel->addState(Animator::State{"Shown", 0.f, 1.f});
+    panel->addTransition({"Hidden", "Shown", {{"On", Compare::IsTrue}}, 0.25f});
+    panel->addTransition({"Shown", "Hidden", {{"On", Compare::IsFalse}}, 0.25f});
+    panel->unscaledTime = true;
+    EXPECT_EQ(panel->opacity(), 0.f);
+    EXPECT_EQ(panel->transitionProgress(), 1.f);
+    eng.time().setTimeScale(0.f);
+    panel->setBool("On", true);
+    anim->setBool("Moving", true);  // a scaled animator beside it
+    eng.runFrame();
+    EXPECT_EQ(panel->previousStateName(), "Hidden");
+    EXPECT_EQ(panel->opacity(), 0.f) << "the fade starts where the state left off";
+    eng.runFrames(6);  // 0.1 s of the 0.25 s
+    EXPECT_NEAR(panel->transitionProgress(), 0.4f, 1e-4f);
+    EXPECT_NEAR(panel->opacity(), 0.4f, 1e-4f);
+    eng.runFrames(9);
+    EXPECT_FALSE(panel->inTransition());
+    EXPECT_EQ(panel->previousStateName(), "");
+    EXPECT_EQ(panel->opacity(), 1.f);
+    EXPECT_EQ(anim->currentStateName(), "Drive");
+    EXPECT_EQ(anim->stateTime(), 0.f) << "scaled time stands still";
+
+    panel->setBool("On", false);
+    eng.runFrames(4);
+    EXPECT_NEAR(panel->opacity(), 1.f - 3.f / 15.f, 1e-4f);
+    panel->play("Shown");  // a jump ends the fade
+    EXPECT_EQ(panel->opacity(), 1.f);
+    EXPECT_EQ(anim->opacity(), 1.f) << "states without one are opaque";
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,4 +1,6 @@
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -149,4 +151,33 @@ TEST_F(AnimatorDataTest, EachBadPieceIsOneErrorLineNamingFileObjectAndFieldAndIs
     eng.runFrame();
     EXPECT_EQ(links->currentStateName(), "B");
     EXPECT_FLOAT_EQ(links->getFloat("n"), 1.f);
+}
+
+TEST_F(AnimatorDataTest, AStateOpacityOutOfRangeOrNotANumberIsOneLineAndTheStateStaysOpaque) {
+    SceneFileResult r = load(R"({"objects": [{"name": "Panel", "components": [{
+        "type": "Animator", "unscaledTime": true,
+        "states": [{"name": "Hidden", "opacity": 0}, {"name": "Half", "opacity": 0.5},
+                   {"name": "Over", "opacity": 1.5}, {"name": "Under", "opacity": -0.1},
+                   {"name": "Word", "opacity": "half"}, {"name": "Null", "opacity": null}]
+    }]}]})");
+    const char* expected[][2] = {{"Animator.states[2]", "'opacity' must be from 0 to 1"},
+                                 {"Animator.states[3]", "'opacity' must be from 0 to 1"},
+                                 {"Animator.states[4]", "'opacity' must be a number"},
+                                 {"Animator.states[5]", "'opacity' must be a number"}};
+    for (const auto& [field, problem] : expected)
+        EXPECT_TRUE(hasError("Panel", field, problem)) << field;
+    EXPECT_EQ(r.errors, static_cast<int>(std::size(expected)));
+    EXPECT_EQ(log.errorCount(), static_cast<int>(std::size(expected)));
+
+    Animator* a = animatorOf("Panel");
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->unscaledTime);
+    const std::pair<const char*, float> opacities[] = {{"Hidden", 0.f}, {"Half", 0.5f},
+                                                       {"Over", 1.f},   {"Under", 1.f},
+                                                       {"Word", 1.f},   {"Null", 1.f}};
+    for (const auto& [state, opacity] : opacities) {
+        ASSERT_TRUE(a->hasState(state)) << state << " is kept";
+        a->play(state);
+        EXPECT_EQ(a->opacity(), opacity) << state;
+    }
 }
