@@ -55,10 +55,15 @@ bool Bright(test::Rgb c) {
 class StickInAWindow : public ::testing::TestWithParam<int> {
 protected:
     StickInAWindow() {
+        // An overlay left up by another test in this process would take every press.
+        platform::AdNetwork::instance().reset();
         GamePlayControl::levelClear = GamePlayControl::gameOver = false;
         JoyStick::inputVector = {0.f, 0.f};
     }
-    ~StickInAWindow() override { JoyStick::inputVector = {0.f, 0.f}; }
+    ~StickInAWindow() override {
+        JoyStick::inputVector = {0.f, 0.f};
+        platform::AdNetwork::instance().reset();
+    }
 
     void Finger(Uint32 type, engine::Vec2 at) {
         SDL_Event e{};
