@@ -1,6 +1,8 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -8,6 +10,30 @@
 #include "engine/core/Scene.h"
 
 namespace engine {
+
+std::uint64_t SceneObject::newTransformStamp() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Bitwise: a NaN written again is no change, and -0 replacing 0 is one.
+void SceneObject::storePosition(const Vec3& p) {
+    if (std::memcmp(&p, &localPosition_, sizeof p) == 0) return;
+    localPosition_ = p;
+    transformStamp_ = newTransformStamp();
+}
+
+void SceneObject::storeRotation(const Quat& q) {
+    if (std::memcmp(&q, &localRotation_, sizeof q) == 0) return;
+    localRotation_ = q;
+    transformStamp_ = newTransformStamp();
+}
+
+void SceneObject::storeScale(const Vec3& s) {
+    if (std::memcmp(&s, &localScale_, sizeof s) == 0) return;
+    localScale_ = s;
+    transformStamp_ = newTransformStamp();
+}
 
 SceneObject::SceneObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
 
@@ -116,8 +142,8 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
         setPosition(wp);
         setRotation(wr);
         Vec3 ps = parent ? parent->lossyScale() : Vec3(1.f);
-        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                           ps.z != 0 ? ws.z / ps.z : ws.z);
+        storeScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                        ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     bool nowActive = activeInHierarchy();
     if (wasActive != nowActive && Engine::hasCurrent() && scene_ && scene_->activated()) {
@@ -133,7 +159,7 @@ Vec3 SceneObject::position() const {
 }
 
 void SceneObject::setPosition(const Vec3& p) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    storePosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
 Quat SceneObject::rotation() const {
@@ -141,7 +167,7 @@ Quat SceneObject::rotation() const {
 }
 
 void SceneObject::setRotation(const Quat& q) {
-    localRotation_ = glm::normalize(parent_ ? math::inverse(parent_->rotation()) * q : q);
+    storeRotation(glm::normalize(parent_ ? math::inverse(parent_->rotation()) * q : q));
 }
 
 Vec3 SceneObject::lossyScale() const {
@@ -185,7 +211,7 @@ void SceneObject::translate(const Vec3& delta, Space space) {
 void SceneObject::rotate(const Vec3& eulerDegrees, Space space) {
     Quat r = math::euler(eulerDegrees);
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * r);
+        storeRotation(glm::normalize(localRotation_ * r));
     else
         setRotation(r * rotation());
 }
@@ -193,7 +219,7 @@ void SceneObject::rotate(const Vec3& eulerDegrees, Space space) {
 void SceneObject::rotate(const Vec3& axis, float degrees, Space space) {
     Quat r = math::angleAxis(degrees, axis);
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * r);
+        storeRotation(glm::normalize(localRotation_ * r));
     else
         setRotation(r * rotation());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,13 +51,17 @@ public:
 
     // Local transform.
     const Vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vec3& p) { storePosition(p); }
     const Quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const Quat& q) { storeRotation(glm::normalize(q)); }
     const Vec3& localScale() const { return localScale_; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalScale(const Vec3& s) { storeScale(s); }
     Vec3 localEulerAngles() const { return math::toEuler(localRotation_); }
-    void setLocalEulerAngles(const Vec3& d) { localRotation_ = math::euler(d); }
+    void setLocalEulerAngles(const Vec3& d) { storeRotation(math::euler(d)); }
+    /// Changes whenever the local transform does (writing the same value is no change),
+    /// and differs between any two objects' transforms ever made in the process: a reader
+    /// that kept the stamp knows the transform is the one it saw.
+    std::uint64_t transformStamp() const { return transformStamp_; }
 
     // World transform.
     Vec3 position() const;
@@ -110,6 +115,11 @@ public:
     std::unique_ptr<SceneObject> detachFromParent();
 
 private:
+    static std::uint64_t newTransformStamp();
+    void storePosition(const Vec3& p);
+    void storeRotation(const Quat& q);
+    void storeScale(const Vec3& s);
+
     std::string name_;
     std::string tag_ = "Untagged";
     Scene* scene_ = nullptr;
@@ -119,6 +129,7 @@ private:
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
+    std::uint64_t transformStamp_ = newTransformStamp();
     bool activeSelf_ = true;
     bool hidden_ = false;
     bool destroyPending_ = false;

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
@@ -81,12 +82,9 @@ Mat4 Renderer::cachedWorld(const SceneObject& o) {
 }
 
 bool Renderer::Pose::holds(const SceneObject& o, std::uint64_t parentChangedNow) const {
-    // Bitwise: no float compares and their NaN branches, and a NaN transform that stays
-    // keeps its matrix instead of making it again every frame.
-    return object == &o && parent == o.parent() && parentChanged == parentChangedNow &&
-           std::memcmp(&position, &o.localPosition(), sizeof position) == 0 &&
-           std::memcmp(&rotation, &o.localRotation(), sizeof rotation) == 0 &&
-           std::memcmp(&scale, &o.localScale(), sizeof scale) == 0;
+    // A stamp is never given twice, so an object made at a dead one's address cannot match.
+    return stamp == o.transformStamp() && parent == o.parent() &&
+           parentChanged == parentChangedNow && object == &o;
 }
 
 void Renderer::Pose::update(const SceneObject& o, std::uint64_t parentChangedNow,
@@ -95,34 +93,61 @@ void Renderer::Pose::update(const SceneObject& o, std::uint64_t parentChangedNow
     parent = o.parent();
     parentChanged = parentChangedNow;
     changed = frame;
-    position = o.localPosition();
-    rotation = o.localRotation();
-    scale = o.localScale();
+    stamp = o.transformStamp();
     world = parent ? affineProduct(parentWorld, localMatrix(o)) : localMatrix(o);
+}
+
+Renderer::ParentWorld& Renderer::parentEntry(const SceneObject* parent) {
+    // Open addressing: a heavy map has thousands of ancestors (each person's joints), and a
+    // table that evicts on collision would make their matrices, and their children's, again
+    // every frame though nothing moved.
+    const auto address = reinterpret_cast<std::uintptr_t>(parent);
+    const std::size_t mask = parentWorlds_.size() - 1;
+    for (std::size_t i = ((address >> 4) ^ (address >> 14)) & mask;; i = (i + 1) & mask) {
+        ParentWorld& entry = parentWorlds_[i];
+        if (entry.pose.object == parent) return entry;
+        if (entry.pose.object) continue;
+        // The table grows between frames only, so the entries handed out stay put; past
+        // three quarters full, a new ancestor waits for it in a list made for this frame.
+        ParentWorld& fresh = (parentsHeld_ + 1) * 4 > parentWorlds_.size() * 3
+                                 ? parentOverflow_.emplace_back()
+                                 : (++parentsHeld_, entry);
+        fresh.pose.object = parent;  // claimed; its stamp of 0 matches no transform
+        return fresh;
+    }
+}
+
+void Renderer::growParents() {
+    // Entries of objects no longer drawn (or destroyed) go; last frame's stay with their
+    // matrices, so nothing is made again.
+    std::vector<ParentWorld> kept;
+    for (ParentWorld& entry : parentWorlds_)
+        if (entry.pose.object && entry.frame == collectCount_) kept.push_back(entry);
+    parentWorlds_.assign(std::max<std::size_t>(kParentWorlds, std::bit_ceil(kept.size() * 4)),
+                         ParentWorld{});
+    parentsHeld_ = 0;
+    for (const ParentWorld& entry : kept) {
+        ParentWorld& place = parentEntry(entry.pose.object);
+        place = entry;
+    }
 }
 
 const Renderer::ParentWorld& Renderer::parentWorld(const SceneObject& parent) {
     // Renderers share their ancestors (a course, a gate, a vehicle, a person): each
     // ancestor's activity is found once a frame, and its matrix made again only when its
-    // transform or its own parent's changed. The table is indexed by address; a collision
-    // only makes a matrix again.
-    const auto address = reinterpret_cast<std::uintptr_t>(&parent);
-    ParentWorld& entry = parentWorlds_[((address >> 4) ^ (address >> 14)) & (kParentWorlds - 1)];
-    if (entry.pose.object == &parent && entry.frame == collectCount_) return entry;
+    // transform or its own parent's changed.
+    ParentWorld& entry = parentEntry(&parent);
+    if (entry.frame == collectCount_) return entry;
     const SceneObject* grandparent = parent.parent();
     bool active = parent.activeSelf();
-    std::uint64_t upChanged = 0;
-    // The grandparent's entry may share this one's place: read it before writing.
     if (!grandparent) {
         if (!entry.pose.holds(parent, 0)) entry.pose.update(parent, 0, Mat4(1.f), collectCount_);
     } else {
         const ParentWorld& up = parentWorld(*grandparent);
         active = active && up.active;
-        upChanged = up.pose.changed;
-        if (!entry.pose.holds(parent, upChanged)) {
-            const Mat4 upWorld = up.pose.world;
-            entry.pose.update(parent, upChanged, upWorld, collectCount_);
-        }
+        const std::uint64_t upChanged = up.pose.changed;
+        if (!entry.pose.holds(parent, upChanged))
+            entry.pose.update(parent, upChanged, up.pose.world, collectCount_);
     }
     entry.frame = collectCount_;
     entry.active = active;
@@ -310,6 +335,8 @@ void Renderer::collect(Engine& engine, float aspect) {
     // The enabled renderers of every engine, kept to this engine's open scenes.
     SceneManager& scenes = engine.scenes();
     openScenes_.clear();
+    if (parentsHeld_ * 2 > parentWorlds_.size() || !parentOverflow_.empty()) growParents();
+    parentOverflow_.clear();
     ++collectCount_;
     if (scenes.openScenes().empty()) openScenes_.push_back(&scenes.activeScene());
     for (auto& scene : scenes.openScenes()) openScenes_.push_back(scene.get());

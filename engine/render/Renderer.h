@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -117,9 +118,7 @@ private:
         const SceneObject* parent = nullptr;
         std::uint64_t parentChanged = 0;
         std::uint64_t changed = 0;  // the frame `world` was last made
-        Vec3 position{0.f};
-        Quat rotation{1.f, 0.f, 0.f, 0.f};
-        Vec3 scale{1.f};
+        std::uint64_t stamp = 0;    // the object's transform stamp `world` was made from
         Mat4 world{1.f};
         /// Whether `world` still holds for `o` under a parent changed at `parentChanged`.
         bool holds(const SceneObject& o, std::uint64_t parentChangedNow) const;
@@ -189,6 +188,8 @@ private:
     /// worldMatrix with the ancestors' matrices remembered for the rest of the frame.
     Mat4 cachedWorld(const SceneObject& object);
     const ParentWorld& parentWorld(const SceneObject& parent);
+    ParentWorld& parentEntry(const SceneObject* parent);
+    void growParents();
     void fillSlot(Slot& slot, const MeshRenderer& renderer);
     void addRenderer(const MeshRenderer& renderer, Slot& slot);
     bool inView(const Vec3& centre, float radius) const;
@@ -243,9 +244,11 @@ private:
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex_;
     std::vector<Transparent> transparent_;
     std::vector<const Scene*> openScenes_;
-    // Direct-mapped by address: a collision only makes a matrix twice.
+    // Ancestors by address, at most half full at the start of a frame (a power of two).
     static constexpr std::size_t kParentWorlds = 1024;
     std::vector<ParentWorld> parentWorlds_ = std::vector<ParentWorld>(kParentWorlds);
+    std::size_t parentsHeld_ = 0;
+    std::deque<ParentWorld> parentOverflow_;  // grows without moving what it holds
     std::uint64_t collectCount_ = 0;
     std::vector<Slot> slots_;
     struct SpriteSlot {
