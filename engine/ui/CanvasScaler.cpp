@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+
 namespace engine {
 
 float CanvasScaler::scaleFactor(Vec2 screen) const {
@@ -26,6 +30,24 @@ float CanvasScaler::scaleFactor(Vec2 screen) const {
         }
     }
     return std::isfinite(scale) && scale > 0.f ? scale : 1.f;
+}
+
+float CanvasScaler::openCanvasFactor(Vec2 screen) {
+    if (!Engine::hasCurrent()) return 1.f;
+    SceneManager& scenes = Engine::current().scenes();
+    const CanvasScaler* top = nullptr;
+    // Later canvases draw over earlier ones, as the renderer and the pointer path walk them.
+    auto visit = [&](Scene& scene) {
+        for (const auto& root : scene.roots()) {
+            if (!root->activeSelf() || !root->getComponent<Canvas>()) continue;
+            const auto* scaler = root->getComponent<CanvasScaler>();
+            if (scaler && scaler->enabled()) top = scaler;
+        }
+    };
+    if (scenes.openScenes().empty()) visit(scenes.activeScene());
+    for (const auto& scene : scenes.openScenes()) visit(*scene);
+    visit(scenes.persistentScene());
+    return top ? top->scaleFactor(screen) : 1.f;
 }
 
 }  // namespace engine

@@ -27,6 +27,11 @@ public:
     /// Screen pixels per layout unit on a screen of `screen` pixels; 1 for a degenerate
     /// screen or reference.
     float scaleFactor(Vec2 screen) const;
+
+    /// The factor the current engine's UI is drawn at on a screen of `screen` pixels: that of
+    /// the topmost canvas root with an enabled scaler in the open scenes, 1 with none. Drawing
+    /// outside the canvases (the ad simulator's overlays) takes it from here to keep in step.
+    static float openCanvasFactor(Vec2 screen);
 };
 
 }  // namespace engine

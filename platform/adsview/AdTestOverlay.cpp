@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/CanvasScaler.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/FullScreenAd.h"
 
@@ -9,15 +10,31 @@ namespace platform {
 
 namespace {
 
+// Sizes in the game's layout units: the overlays scale with the UI under them, so they keep
+// their share of a small window and stay readable in a large one.
 constexpr engine::Vec2 kBannerSize{320.f, 50.f};
 constexpr float kCloseSize = 56.f;
+constexpr float kCloseMargin = 16.f;
+constexpr engine::Vec2 kFormSize{520.f, 240.f};
 
-engine::GuiRect CloseControl(engine::Vec2 screen) {
-    return {screen.x - kCloseSize - 16.f, 16.f, kCloseSize, kCloseSize};
-}
+/// Where each overlay sits on a screen (GUI space). Drawing and pressing both read it, so a
+/// close control takes presses exactly where it is drawn.
+struct Placement {
+    engine::GuiRect banner, closeControl, form, formHeader, formClose;
+};
 
-engine::GuiRect ConsentClose(engine::Vec2 screen) {
-    return {screen.x * 0.5f - 100.f, screen.y * 0.5f + 40.f, 200.f, 56.f};
+Placement Place(engine::Vec2 screen) {
+    const float k = engine::CanvasScaler::openCanvasFactor(screen);
+    const engine::Vec2 mid = screen * 0.5f;
+    Placement p;
+    p.banner = {mid.x - kBannerSize.x * k * 0.5f, 0.f, kBannerSize.x * k, kBannerSize.y * k};
+    p.closeControl = {screen.x - (kCloseSize + kCloseMargin) * k, kCloseMargin * k, kCloseSize * k,
+                      kCloseSize * k};
+    p.form = {mid.x - kFormSize.x * k * 0.5f, mid.y - kFormSize.y * k * 0.5f, kFormSize.x * k,
+              kFormSize.y * k};
+    p.formHeader = {mid.x - 250.f * k, mid.y - 110.f * k, 500.f * k, 120.f * k};
+    p.formClose = {mid.x - 100.f * k, mid.y + 40.f * k, 200.f * k, 56.f * k};
+    return p;
 }
 
 void Box(std::vector<engine::GuiCommand>& out, engine::GuiRect r, engine::Color color,
@@ -38,29 +55,33 @@ bool Inside(const engine::GuiRect& r, engine::Vec2 gui) {
 
 void AdTestOverlay::Record(engine::Vec2 screen, std::vector<engine::GuiCommand>& out) {
     AdNetwork& network = AdNetwork::instance();
-    if (network.visibleBanners() > 0)
-        Box(out, {(screen.x - kBannerSize.x) * 0.5f, 0.f, kBannerSize.x, kBannerSize.y},
-            {0.95f, 0.9f, 0.3f, 0.95f}, "TEST AD - banner");
-    if (auto ad = network.onScreen()) {
+    const bool banner = network.visibleBanners() > 0;
+    auto ad = network.onScreen();
+    const bool form = network.consentFormOnScreen();
+    if (!banner && !ad && !form) return;
+    const Placement p = Place(screen);
+    if (banner) Box(out, p.banner, {0.95f, 0.9f, 0.3f, 0.95f}, "TEST AD - banner");
+    if (ad) {
         Box(out, {0.f, 0.f, screen.x, screen.y}, {0.08f, 0.08f, 0.12f, 0.96f},
             "TEST AD - " + std::string(formatName(ad->format())) + "\n(simulated full-screen ad)");
-        Box(out, CloseControl(screen), {0.8f, 0.2f, 0.2f, 1.f}, "X");
+        Box(out, p.closeControl, {0.8f, 0.2f, 0.2f, 1.f}, "X");
     }
-    if (network.consentFormOnScreen()) {
-        Box(out, {screen.x * 0.5f - 260.f, screen.y * 0.5f - 120.f, 520.f, 240.f},
-            {0.95f, 0.95f, 0.95f, 0.97f});
-        Box(out, {screen.x * 0.5f - 250.f, screen.y * 0.5f - 110.f, 500.f, 120.f},
-            {0.2f, 0.3f, 0.5f, 1.f}, "TEST CONSENT FORM\n(simulated)");
-        Box(out, ConsentClose(screen), {0.2f, 0.5f, 0.9f, 1.f}, "Close");
+    if (form) {
+        Box(out, p.form, {0.95f, 0.95f, 0.95f, 0.97f});
+        Box(out, p.formHeader, {0.2f, 0.3f, 0.5f, 1.f}, "TEST CONSENT FORM\n(simulated)");
+        Box(out, p.formClose, {0.2f, 0.5f, 0.9f, 1.f}, "Close");
     }
 }
 
 bool AdTestOverlay::Press(engine::Vec2 screen, engine::Vec2 point) {
     AdNetwork& network = AdNetwork::instance();
+    const bool ad = network.onScreen() != nullptr;
+    const bool form = network.consentFormOnScreen();
+    if (!ad && !form) return false;
+    const Placement p = Place(screen);
     const engine::Vec2 gui{point.x, screen.y - point.y};
-    if (network.onScreen() && Inside(CloseControl(screen), gui)) return network.closeFullScreen();
-    if (network.consentFormOnScreen() && Inside(ConsentClose(screen), gui))
-        return network.dismissConsentForm();
+    if (ad && Inside(p.closeControl, gui)) return network.closeFullScreen();
+    if (form && Inside(p.formClose, gui)) return network.dismissConsentForm();
     return false;
 }
 

@@ -10,7 +10,8 @@ namespace platform {
 /// What the ad simulator has on screen, drawn as plainly marked test overlays over the
 /// game: a top banner, a full-screen ad with its close control, the consent form with its
 /// close control. It only reads the network's state; a press on a close control is the
-/// player's close, as the network offers it.
+/// player's close, as the network offers it. Both operations size the overlays by the factor
+/// the game's canvases are scaled by on that screen, so they are pressed where they are drawn.
 class AdTestOverlay {
 public:
     /// Appends the overlay's boxes for a screen of `screen` pixels (GUI space: origin

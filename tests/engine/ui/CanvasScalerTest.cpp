@@ -69,4 +69,25 @@ TEST(CanvasScaler, AScaledCanvasMeasuresTheScreenInLayoutUnitsAndPlacesElementsO
     EXPECT_TRUE(rect->containsScreenPoint({570.f, 320.f}));
 }
 
+TEST(CanvasScaler, TheOpenCanvasFactorIsTheTopmostScaledCanvasRootsOrOne) {
+    engine::Engine eng;
+    EXPECT_EQ(CanvasScaler::openCanvasFactor({800.f, 450.f}), 1.f) << "no canvas";
+    engine::SceneObject* plain = eng.createObject("Plain");
+    plain->addComponent<engine::Canvas>();
+    EXPECT_EQ(CanvasScaler::openCanvasFactor({800.f, 450.f}), 1.f) << "no scaler";
+    engine::SceneObject* shrink = eng.createObject("Shrink");
+    shrink->addComponent<engine::Canvas>();
+    shrink->addComponent<CanvasScaler>();
+    engine::SceneObject* expand = eng.createObject("Expand");
+    expand->addComponent<engine::Canvas>();
+    expand->addComponent<CanvasScaler>()->screenMatchMode = Mode::Expand;
+    // A tall screen tells the two apart: shrinking follows the width, expanding the height.
+    const Vec2 tall{640.f, 720.f};
+    EXPECT_EQ(CanvasScaler::openCanvasFactor(tall), 1.f) << "the later root draws on top";
+    expand->setActive(false);
+    EXPECT_EQ(CanvasScaler::openCanvasFactor(tall), 0.5f) << "an inactive root draws nothing";
+    shrink->getComponent<CanvasScaler>()->setEnabled(false);
+    EXPECT_EQ(CanvasScaler::openCanvasFactor(tall), 1.f) << "a disabled scaler scales nothing";
+}
+
 }  // namespace
