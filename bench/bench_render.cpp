@@ -9,7 +9,9 @@
 //   Level23
 // Instructions per drawn object = collected total / (frames * objects); it prints objects
 // and, after one drawn frame, the draw calls. `--callgrind=mountains [frames]` measures the
-// heaviest scene, the free-roam map "Mountains".
+// heaviest scene, the free-roam map "Mountains". With "-playing" after either case
+// (`--callgrind=mountains-playing`) the world runs a frame between the gatherings, so
+// what moves is gathered afresh; a still world gathers from what it kept.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -171,6 +173,8 @@ BENCHMARK(BM_Frame2000Boxes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 
 int callgrind(std::string_view which, int frames, const char* level) {
     Context& c = context();
+    const bool playing = which.ends_with("-playing");
+    if (playing) which.remove_suffix(std::string_view("-playing").size());
     if (!c.ok || (which != "submit" && which != "mountains")) {
         std::fprintf(stderr, "bench_render: %s\n",
                      c.ok ? "the cases are submit and mountains" : "no GL context");
@@ -185,9 +189,21 @@ int callgrind(std::string_view which, int frames, const char* level) {
     }
     const float aspect = kFrame.x / kFrame.y;
     c.renderer->collect(c.eng, aspect);  // loads the textures outside the measurement
-    measured([&] {
-        for (int i = 0; i < frames; ++i) c.renderer->collect(c.eng, aspect);
-    });
+    if (playing) {
+        // The world moves between frames (people walk, the crowd dances): only the
+        // gathering is measured, so the window does not draw the frames the world runs.
+        c.display.setDrawing(false);
+        for (int i = 0; i < frames; ++i) {
+            c.eng.runFrames(1);
+            measured([&] { c.renderer->collect(c.eng, aspect); });
+        }
+        c.display.setDrawing(true);
+    } else {
+        measured([&] {
+            for (int i = 0; i < frames; ++i) c.renderer->collect(c.eng, aspect);
+        });
+    }
+
     const int objects = c.renderer->stats().objects;
     const int gathered = c.renderer->stats().gathered;
     drawOnce(c);

@@ -123,6 +123,7 @@ MeshPtr capsule() {
     static const MeshPtr mesh = [] {
         auto m = makeCapsule(6, 16);
         m->coarse = makeCapsule(2, 8);
+        m->coarseBelow = 0.05f;
         return m;
     }();
     return mesh;

@@ -23,6 +23,10 @@ struct Mesh {
     /// The same shape with fewer vertices, drawn instead where the object covers only a few
     /// pixels; none for meshes that have no such copy.
     std::shared_ptr<const Mesh> coarse;
+    /// Where the coarse copy takes over: the object's bounding radius under this fraction of
+    /// the half screen's height. A sphere's radius is its silhouette's; a capsule's is its
+    /// length, so a limb's coarse copy can take over while it is larger on screen.
+    float coarseBelow = 0.02f;
 
     void computeBounds();
 };

@@ -33,9 +33,7 @@ constexpr float kShortDrawDistance = 250.f;
 // Shadows cover a square this wide around the spot the camera looks at.
 constexpr float kShadowRadius = 60.f;
 constexpr int kTransparentQueue = 2500;
-// A mesh's coarse copy is drawn where the object's bounding radius is below this fraction
-// of the half screen height.
-constexpr float kCoarseBelow = 0.02f;
+constexpr float kSmallestRadius = 0.25f;  // pixels
 constexpr int kSweepEveryFrames = 120;
 
 Color operator*(Color a, Color b) {
@@ -280,7 +278,7 @@ void Renderer::unload() {
 
 // Gathering --------------------------------------------------------------------------
 
-void Renderer::collect(Engine& engine, float aspect) {
+void Renderer::collect(Engine& engine, float aspect, float height) {
     engine_ = &engine;
     for (Batch& b : batches_) {
         b.instances.clear();
@@ -313,6 +311,7 @@ void Renderer::collect(Engine& engine, float aspect) {
         view_.drawDistance = 1000.f;
     }
     view_.viewProj = view_.projection * view_.view;
+    view_.pixelsPerRadius = view_.projection[1][1] * std::max(height, 1.f) * 0.5f;
     viewAxes_ = glm::mat3_cast(view_.rotation);
 
     // The view's planes, for spheres: rows of the clip matrix (x, y and z within w).
@@ -329,7 +328,9 @@ void Renderer::collect(Engine& engine, float aspect) {
     viewHolds_ = std::memcmp(&view_.viewProj, &lastView.viewProj, sizeof(Mat4)) == 0 &&
                  std::memcmp(&view_.projection, &lastView.projection, sizeof(Mat4)) == 0 &&
                  std::memcmp(&view_.position, &lastView.position, sizeof(Vec3)) == 0 &&
-                 view_.drawDistance == lastView.drawDistance && view_.shadows == lastView.shadows &&
+                 view_.drawDistance == lastView.drawDistance &&
+                 view_.pixelsPerRadius == lastView.pixelsPerRadius &&
+                 view_.shadows == lastView.shadows &&
                  std::memcmp(&lightViewProj_, &lastLightViewProj, sizeof(Mat4)) == 0;
 
     // The enabled renderers of every engine, kept to this engine's open scenes.
@@ -486,6 +487,7 @@ void Renderer::fillSlot(Slot& slot, const MeshRenderer& r) {
     slot.casts = !slot.transparent && m.shading == Shading::Lit && mesh.name != "plane";
     slot.batch = batches_.size();
     slot.hasCoarse = mesh.coarse && !mesh.coarse->indices.empty();
+    slot.coarseBelow = mesh.coarseBelow;
     slot.coarseKey = slot.key;
     slot.coarseKey.mesh = slot.hasCoarse ? mesh.coarse.get() : &mesh;
     slot.coarseBatch = batches_.size();
@@ -515,7 +517,10 @@ void Renderer::addRenderer(const MeshRenderer& r, Slot& slot) {
         const float reach = view_.drawDistance + radius;
         slot.distance2 = glm::dot(offset, offset);
         slot.inReach = slot.distance2 <= reach * reach;
-        slot.seen = slot.inReach && inView(centre, radius);
+        // Under half a pixel across the sphere, nothing of the object would show.
+        slot.seen = slot.inReach &&
+                    radius * view_.pixelsPerRadius >= kSmallestRadius * std::sqrt(slot.distance2) &&
+                    inView(centre, radius);
         slot.inShadowSquare =
             slot.inReach && view_.shadows && slot.casts && inShadowSquare(centre, radius);
     }
@@ -532,9 +537,23 @@ void Renderer::addRenderer(const MeshRenderer& r, Slot& slot) {
             {slot.key, r.mesh, slot.key.queue, std::sqrt(distance2), {world, slot.color}});
         return;
     }
-    // Under a fiftieth of the half screen's height across, the coarse copy looks the same.
-    const bool coarse =
-        slot.hasCoarse && radius * view_.projection[1][1] < kCoarseBelow * std::sqrt(distance2);
+    const auto place = static_cast<std::uint32_t>(&slot - slots_.data());
+    if (seen) {
+        // Small enough on screen, the coarse copy looks the same.
+        const bool coarse = slot.hasCoarse && radius * view_.projection[1][1] <
+                                                  slot.coarseBelow * std::sqrt(distance2);
+        ++stats_.objects;
+        batchFor(slot, r, coarse).instances.push_back(place);
+    }
+    if (casts) {
+        // The same rule in the shadow map, whose half covers the shadow square's half width.
+        const bool coarse = slot.hasCoarse && radius < slot.coarseBelow * kShadowRadius;
+        ++stats_.shadowCasters;
+        batchFor(slot, r, coarse).casters.push_back(place);
+    }
+}
+
+Renderer::Batch& Renderer::batchFor(Slot& slot, const MeshRenderer& r, bool coarse) {
     const BatchKey& key = coarse ? slot.coarseKey : slot.key;
     std::size_t& index = coarse ? slot.coarseBatch : slot.batch;
     // The list keeps its order from frame to frame: last frame's batch is usually right.
@@ -549,16 +568,7 @@ void Renderer::addRenderer(const MeshRenderer& r, Slot& slot) {
         // The batch holds its mesh, so no other mesh can take the key's address meanwhile.
         index = it->second;
     }
-    Batch& batch = batches_[index];
-    const auto place = static_cast<std::uint32_t>(&slot - slots_.data());
-    if (seen) {
-        ++stats_.objects;
-        batch.instances.push_back(place);
-    }
-    if (casts) {
-        ++stats_.shadowCasters;
-        batch.casters.push_back(place);
-    }
+    return batches_[index];
 }
 
 // Drawing ----------------------------------------------------------------------------
@@ -566,7 +576,7 @@ void Renderer::addRenderer(const MeshRenderer& r, Slot& slot) {
 void Renderer::render(Engine& engine, Vec2 size, std::span<const GuiCommand> gui,
                       std::optional<Vec2> pressed) {
     if (!loaded_ || size.x < 1.f || size.y < 1.f) return;
-    collect(engine, size.x / size.y);
+    collect(engine, size.x / size.y, size.y);
     if (!ensureTarget(frameFbo_, frameColor_, frameDepth_, frameSize_, size)) return;
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     drawFrame(size, 1.f, gui, pressed);

@@ -77,8 +77,9 @@ public:
     using Overlay = std::function<void(Vec2 screen, std::vector<GuiCommand>& out)>;
     void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
-    /// Gathers the draw lists of a frame without touching GL (what submitting costs).
-    void collect(Engine& engine, float aspect);
+    /// Gathers the draw lists of a frame `height` pixels tall without touching GL (what
+    /// submitting costs).
+    void collect(Engine& engine, float aspect, float height = 720.f);
     const RenderStats& stats() const { return stats_; }
 
     /// The object's local-to-world matrix, as SceneObject::localToWorld gives it, built
@@ -142,6 +143,7 @@ private:
         bool hasCoarse = false;
         BatchKey coarseKey;
         std::size_t coarseBatch = 0;
+        float coarseBelow = 0.f;
         // The object's world matrix and bounding sphere, kept while its own transform and
         // its parent's world stay.
         Pose pose;
@@ -173,6 +175,7 @@ private:
         Vec3 forward{0.f, 0.f, 1.f};
         Quat rotation{1.f, 0.f, 0.f, 0.f};
         float drawDistance = 1000.f;
+        float pixelsPerRadius = 0.f;  // a unit sphere's radius on screen at a distance of 1
         bool shadows = true;
     };
 
@@ -192,6 +195,8 @@ private:
     void growParents();
     void fillSlot(Slot& slot, const MeshRenderer& renderer);
     void addRenderer(const MeshRenderer& renderer, Slot& slot);
+    /// The batch of the slot's mesh or its coarse copy, made when it is new.
+    Batch& batchFor(Slot& slot, const MeshRenderer& renderer, bool coarse);
     bool inView(const Vec3& centre, float radius) const;
     bool inShadowSquare(const Vec3& centre, float radius) const;
     void placeShadowMap();

@@ -36,7 +36,7 @@ void Display::close() {
 }
 
 void Display::drawFrame() {
-    if (!isOpen()) return;
+    if (!drawing_ || !isOpen()) return;
     // Canvases made since the last frame take the window's size before they are drawn.
     Vec2 size = window_.drawableSize();
     Window::applyScreenSize(engine_, size);

@@ -27,6 +27,9 @@ public:
     void close();
     bool isOpen() const { return window_.isOpen() && renderer_ && renderer_->loaded(); }
 
+    /// While off, the frames the engine runs are not drawn (a caller drawing them itself).
+    void setDrawing(bool on) { drawing_ = on; }
+
     Window& window() { return window_; }
     Renderer* renderer() { return renderer_.get(); }
     /// Feeds the window's events to the engine (keys, axes, pointers, size, close).
@@ -43,6 +46,7 @@ private:
     Window window_;
     std::unique_ptr<Renderer> renderer_;
     int hook_ = 0;
+    bool drawing_ = true;
 };
 
 }  // namespace engine

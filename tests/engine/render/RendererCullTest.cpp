@@ -59,9 +59,14 @@ TEST_F(Gathering, ObjectsOutsideTheViewAreLeftOutAndComeBackWhenTheyOrTheirAnces
     EXPECT_EQ(seen(), 2) << "the gate turned its post behind the camera";
     post->setLocalPosition({0.f, 0.f, -10.f});
     EXPECT_EQ(seen(), 3) << "the post moved to the gate's other side";
-    post->setLocalScale({0.f, 0.f, 0.f});
+    post->setLocalScale({1.f, 0.f, 1.f});
     course->setLocalScale({1.f, 1.f, 1.f});
     EXPECT_EQ(seen(), 3) << "a flat box still counts where it stands";
+    post->setLocalScale({0.f, 0.f, 0.f});
+    EXPECT_EQ(seen(), 2) << "a box of no size covers no pixel";
+    post->setLocalScale({0.002f, 0.002f, 0.002f});
+    EXPECT_EQ(seen(), 2) << "nor does a speck far under a pixel";
+    post->setLocalScale({1.f, 1.f, 1.f});
     engine::SceneObject* back = eng.createObject("Back");
     back->setLocalPosition({0.f, 0.f, -100.f});
     gate->setParent(back, false);

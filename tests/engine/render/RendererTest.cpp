@@ -393,6 +393,7 @@ TEST(RendererQuality, LevelZeroDrawsNoShadowsAndCutsTheDistanceLevelTwoSeesToThe
     for (float z : {10.f, 600.f}) {
         engine::SceneObject* box = eng.createObject("Box");
         box->setPosition({0.f, 0.f, z});
+        box->setLocalScale(engine::Vec3(z / 30.f));  // a few pixels across in a small window
         box->addComponent<engine::MeshRenderer>()->mesh = engine::meshes::box();
     }
     struct Case {
