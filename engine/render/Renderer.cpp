@@ -321,7 +321,8 @@ void Renderer::collect(Engine& engine, float aspect, float height) {
                                 t[3] - t[1], t[3] + t[2], t[3] - t[2]};
         for (int i = 0; i < 6; ++i) {
             const float length = glm::length(Vec3(planes[i]));
-            frustum_[i] = length > 0.f ? planes[i] / length : Vec4(0.f, 0.f, 0.f, 1.f);
+            const Vec4 plane = length > 0.f ? planes[i] / length : Vec4(0.f, 0.f, 0.f, 1.f);
+            for (int k = 0; k < 4; ++k) frustum_[k][i] = plane[k];
         }
     }
     placeShadowMap();
@@ -494,9 +495,13 @@ void Renderer::fillSlot(Slot& slot, const MeshRenderer& r) {
 }
 
 bool Renderer::inView(const Vec3& centre, float radius) const {
-    for (const Vec4& p : frustum_)
-        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
-    return true;
+    // All six planes at once, component by component, so the compiler can vectorise it.
+    bool outside = false;
+    for (int i = 0; i < 6; ++i)
+        outside |= frustum_[0][i] * centre.x + frustum_[1][i] * centre.y +
+                       frustum_[2][i] * centre.z + frustum_[3][i] <
+                   -radius;
+    return !outside;
 }
 
 bool Renderer::inShadowSquare(const Vec3& centre, float radius) const {
@@ -538,18 +543,21 @@ void Renderer::addRenderer(const MeshRenderer& r, Slot& slot) {
         return;
     }
     const auto place = static_cast<std::uint32_t>(&slot - slots_.data());
+    // Small enough on screen, the coarse copy looks the same; the same rule in the shadow
+    // map, whose half covers the shadow square's half width.
+    const bool coarseSeen =
+        slot.hasCoarse && radius * view_.projection[1][1] < slot.coarseBelow * std::sqrt(distance2);
+    const bool coarseCast = slot.hasCoarse && radius < slot.coarseBelow * kShadowRadius;
+    Batch* batch = nullptr;
     if (seen) {
-        // Small enough on screen, the coarse copy looks the same.
-        const bool coarse = slot.hasCoarse && radius * view_.projection[1][1] <
-                                                  slot.coarseBelow * std::sqrt(distance2);
         ++stats_.objects;
-        batchFor(slot, r, coarse).instances.push_back(place);
+        batch = &batchFor(slot, r, coarseSeen);
+        batch->instances.push_back(place);
     }
     if (casts) {
-        // The same rule in the shadow map, whose half covers the shadow square's half width.
-        const bool coarse = slot.hasCoarse && radius < slot.coarseBelow * kShadowRadius;
         ++stats_.shadowCasters;
-        batchFor(slot, r, coarse).casters.push_back(place);
+        if (!batch || coarseCast != coarseSeen) batch = &batchFor(slot, r, coarseCast);
+        batch->casters.push_back(place);
     }
 }
 
@@ -557,17 +565,20 @@ Renderer::Batch& Renderer::batchFor(Slot& slot, const MeshRenderer& r, bool coar
     const BatchKey& key = coarse ? slot.coarseKey : slot.key;
     std::size_t& index = coarse ? slot.coarseBatch : slot.batch;
     // The list keeps its order from frame to frame: last frame's batch is usually right.
-    if (index >= batches_.size() || !(batches_[index].key == key)) {
-        auto [it, added] = batchIndex_.try_emplace(key, batches_.size());
-        if (added) {
-            batches_.push_back({key, coarse ? r.mesh->coarse : r.mesh, {}, {}, 0, 0});
-            batchesSorted_ =
-                batchesSorted_ &&
-                (batches_.size() < 2 || batches_[batches_.size() - 2].key.queue <= key.queue);
-        }
-        // The batch holds its mesh, so no other mesh can take the key's address meanwhile.
-        index = it->second;
+    if (index < batches_.size() && batches_[index].key == key) [[likely]]
+        return batches_[index];
+    return findBatch(key, index, coarse ? r.mesh->coarse : r.mesh);
+}
+
+Renderer::Batch& Renderer::findBatch(const BatchKey& key, std::size_t& index, const MeshPtr& mesh) {
+    auto [it, added] = batchIndex_.try_emplace(key, batches_.size());
+    if (added) {
+        batches_.push_back({key, mesh, {}, {}, 0, 0});
+        batchesSorted_ = batchesSorted_ && (batches_.size() < 2 ||
+                                            batches_[batches_.size() - 2].key.queue <= key.queue);
     }
+    // The batch holds its mesh, so no other mesh can take the key's address meanwhile.
+    index = it->second;
     return batches_[index];
 }
 

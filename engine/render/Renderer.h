@@ -197,6 +197,8 @@ private:
     void addRenderer(const MeshRenderer& renderer, Slot& slot);
     /// The batch of the slot's mesh or its coarse copy, made when it is new.
     Batch& batchFor(Slot& slot, const MeshRenderer& renderer, bool coarse);
+    [[gnu::noinline]] Batch& findBatch(const BatchKey& key, std::size_t& index,
+                                       const MeshPtr& mesh);
     bool inView(const Vec3& centre, float radius) const;
     bool inShadowSquare(const Vec3& centre, float radius) const;
     void placeShadowMap();
@@ -240,7 +242,8 @@ private:
         unsigned texture = 0;
     };
     std::optional<Look> drawnLook_;
-    Vec4 frustum_[6];         // planes (normal, offset), normals of unit length, facing inwards
+    // The view's six planes (normal, offset; unit normals, facing inwards), by component.
+    float frustum_[4][6] = {};
     bool viewHolds_ = false;  // the view and shadow square are last frame's
     std::uint64_t textureEpoch_ = 1;
     Vec3 lightDir_{0.f, -1.f, 0.f};
