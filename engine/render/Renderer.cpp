@@ -36,6 +36,10 @@ constexpr int kTransparentQueue = 2500;
 constexpr float kSmallestRadius = 0.25f;  // pixels
 constexpr int kSweepEveryFrames = 120;
 
+float square(float x) {
+    return x * x;
+}
+
 Color operator*(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -316,13 +320,15 @@ void Renderer::collect(Engine& engine, float aspect, float height) {
 
     // The view's planes, for spheres: rows of the clip matrix (x, y and z within w).
     {
+        // Lanes 6 and 7 hold no plane: nothing lies behind them.
+        for (int k = 0; k < 4; ++k) frustum_[k][1][2] = frustum_[k][1][3] = k == 3 ? 1e30f : 0.f;
         const Mat4 t = glm::transpose(view_.viewProj);
         const Vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
                                 t[3] - t[1], t[3] + t[2], t[3] - t[2]};
         for (int i = 0; i < 6; ++i) {
             const float length = glm::length(Vec3(planes[i]));
             const Vec4 plane = length > 0.f ? planes[i] / length : Vec4(0.f, 0.f, 0.f, 1.f);
-            for (int k = 0; k < 4; ++k) frustum_[k][i] = plane[k];
+            for (int k = 0; k < 4; ++k) frustum_[k][i / 4][i % 4] = plane[k];
         }
     }
     placeShadowMap();
@@ -495,20 +501,23 @@ void Renderer::fillSlot(Slot& slot, const MeshRenderer& r) {
 }
 
 bool Renderer::inView(const Vec3& centre, float radius) const {
-    // All six planes at once, component by component, so the compiler can vectorise it.
-    bool outside = false;
-    for (int i = 0; i < 6; ++i)
-        outside |= frustum_[0][i] * centre.x + frustum_[1][i] * centre.y +
-                       frustum_[2][i] * centre.z + frustum_[3][i] <
-                   -radius;
-    return !outside;
+    // Four planes a step: the signed distances of the centre, against minus the radius.
+    const auto below0 = frustum_[0][0] * centre.x + frustum_[1][0] * centre.y +
+                            frustum_[2][0] * centre.z + frustum_[3][0] <
+                        -radius;
+    const auto below1 = frustum_[0][1] * centre.x + frustum_[1][1] * centre.y +
+                            frustum_[2][1] * centre.z + frustum_[3][1] <
+                        -radius;
+    const auto any = below0 | below1;
+    return !(any[0] | any[1] | any[2] | any[3]);
 }
 
 bool Renderer::inShadowSquare(const Vec3& centre, float radius) const {
     // The shadow map's box in the light's clip space, grown by the object's size.
-    const Vec4 c = lightViewProj_ * Vec4(centre, 1.f);
-    const float grow = radius / kShadowRadius;
-    return std::abs(c.x) <= 1.f + grow && std::abs(c.y) <= 1.f + grow && c.z <= 1.f + grow;
+    const Lanes c = lightColumns_[0] * centre.x + lightColumns_[1] * centre.y +
+                    lightColumns_[2] * centre.z + lightColumns_[3];
+    const float grow = radius * (1.f / kShadowRadius);
+    return std::abs(c[0]) <= 1.f + grow && std::abs(c[1]) <= 1.f + grow && c[2] <= 1.f + grow;
 }
 
 void Renderer::addRenderer(const MeshRenderer& r, Slot& slot) {
@@ -524,7 +533,8 @@ void Renderer::addRenderer(const MeshRenderer& r, Slot& slot) {
         slot.inReach = slot.distance2 <= reach * reach;
         // Under half a pixel across the sphere, nothing of the object would show.
         slot.seen = slot.inReach &&
-                    radius * view_.pixelsPerRadius >= kSmallestRadius * std::sqrt(slot.distance2) &&
+                    square(radius * view_.pixelsPerRadius) >=
+                        kSmallestRadius * kSmallestRadius * slot.distance2 &&
                     inView(centre, radius);
         slot.inShadowSquare =
             slot.inReach && view_.shadows && slot.casts && inShadowSquare(centre, radius);
@@ -545,8 +555,8 @@ void Renderer::addRenderer(const MeshRenderer& r, Slot& slot) {
     const auto place = static_cast<std::uint32_t>(&slot - slots_.data());
     // Small enough on screen, the coarse copy looks the same; the same rule in the shadow
     // map, whose half covers the shadow square's half width.
-    const bool coarseSeen =
-        slot.hasCoarse && radius * view_.projection[1][1] < slot.coarseBelow * std::sqrt(distance2);
+    const bool coarseSeen = slot.hasCoarse && square(radius * view_.projection[1][1]) <
+                                                  square(slot.coarseBelow) * distance2;
     const bool coarseCast = slot.hasCoarse && radius < slot.coarseBelow * kShadowRadius;
     Batch* batch = nullptr;
     if (seen) {
@@ -712,6 +722,8 @@ void Renderer::placeShadowMap() {
     Mat4 lightProj =
         glm::orthoLH_NO(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.f, 400.f);
     lightViewProj_ = lightProj * lightView;
+    for (int k = 0; k < 4; ++k)
+        for (int row = 0; row < 4; ++row) lightColumns_[k][row] = lightViewProj_[k][row];
 }
 
 void Renderer::drawShadows() {

@@ -243,8 +243,11 @@ private:
     };
     std::optional<Look> drawnLook_;
     // The view's six planes (normal, offset; unit normals, facing inwards), by component.
-    float frustum_[4][6] = {};
-    bool viewHolds_ = false;  // the view and shadow square are last frame's
+    // Four floats that the compiler works on at once (SSE here, NEON on phones).
+    using Lanes = float __attribute__((vector_size(16)));
+    Lanes frustum_[4][2] = {};
+    Lanes lightColumns_[4] = {};  // lightViewProj_'s columns
+    bool viewHolds_ = false;      // the view and shadow square are last frame's
     std::uint64_t textureEpoch_ = 1;
     Vec3 lightDir_{0.f, -1.f, 0.f};
     std::vector<Batch> batches_;  // in render queue order
