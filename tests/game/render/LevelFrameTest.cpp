@@ -24,6 +24,7 @@
 #include "support/FakeFrameSource.h"
 #include "support/RecordDrive.h"
 #include "support/RenderPixels.h"
+#include "support/SdlMouse.h"
 
 namespace {
 
@@ -183,12 +184,7 @@ TEST(WindowPointer, AClickOnThePlayButtonOpensTheLevelList) {
     ASSERT_FALSE(shown("LevelsPanel"));
     // The play button sits at the centre of the 1280 x 720 window.
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = 640;
-        e.button.y = 360;
-        SDL_PushEvent(&e);
+        test::PushMouseButton(type, 640, 360);
         display.pumpEvents();
         eng.runFrame();
     }

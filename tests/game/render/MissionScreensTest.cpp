@@ -29,6 +29,7 @@
 #include "platform/adsview/AdTestOverlay.h"
 #include "support/RenderPixels.h"
 #include "support/ScratchFolder.h"
+#include "support/SdlMouse.h"
 
 // What a player sees of the mission and simple builds in a real window: the drawn elements'
 // screen rectangles (from the layout, as the engine places them) keep apart, the buttons show
@@ -147,12 +148,7 @@ protected:
     // A player's press and release at a screen point, through SDL's mouse events.
     void Press(engine::Vec2 at) {
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<int>(at.x);
-            e.button.y = static_cast<int>(720.f - at.y);
-            SDL_PushEvent(&e);
+            test::PushMouseButton(type, static_cast<int>(at.x), static_cast<int>(720.f - at.y));
             Frames(1);
         }
     }

@@ -11,6 +11,7 @@
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
 #include "support/RenderPixels.h"
+#include "support/SdlMouse.h"
 
 // The garage family's panels fade in and out over the panels file's 0.25 s, as drawn in a
 // window frame by frame on the headless clock (15 frames of 1/60 s), also while the level is
@@ -81,12 +82,8 @@ protected:
     /// frame each, through the window's pointer events.
     void Press(float x, float y) {
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<int>(kWidth / 2 + x * kScale);
-            e.button.y = static_cast<int>(kHeight - y * kScale);
-            SDL_PushEvent(&e);
+            test::PushMouseButton(type, static_cast<int>(kWidth / 2 + x * kScale),
+                                  static_cast<int>(kHeight - y * kScale));
             Frame();
         }
     }

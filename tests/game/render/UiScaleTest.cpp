@@ -8,6 +8,7 @@
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
 #include "support/RenderPixels.h"
+#include "support/SdlMouse.h"
 
 namespace {
 
@@ -64,12 +65,7 @@ TEST_P(MenuInAWindow, ButtonsAreDrawnAndPressedAtTheirScaledPlaces) {
     const float below = scale < 1.f ? 90.f - 24.f : 90.f + 24.f;
     const int y = cy + static_cast<int>(below * scale);  // window rows from the top
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = cx;
-        e.button.y = y;
-        SDL_PushEvent(&e);
+        test::PushMouseButton(type, cx, y);
         display.pumpEvents();
         eng.runFrame();
     }

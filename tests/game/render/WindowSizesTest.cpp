@@ -24,6 +24,7 @@
 #include "platform/ads/InterstitialAd.h"
 #include "platform/adsview/AdTestOverlay.h"
 #include "support/RenderPixels.h"
+#include "support/SdlMouse.h"
 
 // The on-screen controls and the ad simulator's overlays in windows smaller and larger than
 // the layout's 1280 x 720: everything keeps its share of the screen, and a finger or a click
@@ -164,12 +165,7 @@ struct Recorded {
 
 void Click(int x, int y) {
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
+        test::PushMouseButton(type, x, y);
     }
 }
 
