@@ -194,7 +194,7 @@ private:
     ParentWorld& parentEntry(const SceneObject* parent);
     void growParents();
     void fillSlot(Slot& slot, const MeshRenderer& renderer);
-    void addRenderer(const MeshRenderer& renderer, Slot& slot);
+    [[gnu::always_inline]] inline void addRenderer(const MeshRenderer& renderer, Slot& slot);
     /// The batch of the slot's mesh or its coarse copy, made when it is new.
     Batch& batchFor(Slot& slot, const MeshRenderer& renderer, bool coarse);
     [[gnu::noinline]] Batch& findBatch(const BatchKey& key, std::size_t& index,
