@@ -32,6 +32,14 @@ public:
     const std::vector<std::unique_ptr<Scene>>& openScenes() const { return open_; }
     /// Objects that survive scene loads live here.
     Scene& persistentScene() { return *persistent_; }
+    /// Calls `f` with each scene in the order they are drawn and hit: the open ones (the
+    /// active one when none is open), then the persistent scene, over them all.
+    template <typename F>
+    void forEachInDrawOrder(F&& f) {
+        if (open_.empty()) f(activeScene());
+        for (const auto& scene : open_) f(*scene);
+        f(*persistent_);
+    }
 
     /// Synchronous load replacing the open scenes at the end of this frame. An unknown name
     /// logs an error and changes nothing; returns whether the load was accepted.

@@ -77,16 +77,10 @@ Mat4 Renderer::worldMatrix(const SceneObject& o) {
     return m;
 }
 
-Mat4 Renderer::cachedWorld(const SceneObject& o) {
-    const SceneObject* parent = o.parent();
-    if (!parent) return localMatrix(o);
-    return affineProduct(parentWorld(*parent).pose.world, localMatrix(o));
-}
-
 bool Renderer::Pose::holds(const SceneObject& o, std::uint64_t parentChangedNow) const {
-    // A stamp is never given twice, so an object made at a dead one's address cannot match.
-    return stamp == o.transformStamp() && parent == o.parent() &&
-           parentChanged == parentChangedNow && object == &o;
+    // A stamp is never given twice, so it names the object too: one made at a dead one's
+    // address cannot match.
+    return stamp == o.transformStamp() && parent == o.parent() && parentChanged == parentChangedNow;
 }
 
 void Renderer::Pose::update(const SceneObject& o, std::uint64_t parentChangedNow,
@@ -320,8 +314,6 @@ void Renderer::collect(Engine& engine, float aspect, float height) {
 
     // The view's planes, for spheres: rows of the clip matrix (x, y and z within w).
     {
-        // Lanes 6 and 7 hold no plane: nothing lies behind them.
-        for (int k = 0; k < 4; ++k) frustum_[k][1][2] = frustum_[k][1][3] = k == 3 ? 1e30f : 0.f;
         const Mat4 t = glm::transpose(view_.viewProj);
         const Vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
                                 t[3] - t[1], t[3] + t[2], t[3] - t[2]};
@@ -341,14 +333,11 @@ void Renderer::collect(Engine& engine, float aspect, float height) {
                  std::memcmp(&lightViewProj_, &lastLightViewProj, sizeof(Mat4)) == 0;
 
     // The enabled renderers of every engine, kept to this engine's open scenes.
-    SceneManager& scenes = engine.scenes();
     openScenes_.clear();
+    engine.scenes().forEachInDrawOrder([&](Scene& scene) { openScenes_.push_back(&scene); });
     if (parentsHeld_ * 2 > parentWorlds_.size() || !parentOverflow_.empty()) growParents();
     parentOverflow_.clear();
     ++collectCount_;
-    if (scenes.openScenes().empty()) openScenes_.push_back(&scenes.activeScene());
-    for (auto& scene : scenes.openScenes()) openScenes_.push_back(scene.get());
-    openScenes_.push_back(&scenes.persistentScene());
     // Renderers come in runs of one scene: remember the last answer.
     const Scene* lastScene = nullptr;
     bool lastSceneOpen = false;

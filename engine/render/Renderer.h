@@ -188,8 +188,6 @@ private:
     };
 
     void addSprite(const SpriteRenderer& sprite, const Mat4& world, unsigned texture);
-    /// worldMatrix with the ancestors' matrices remembered for the rest of the frame.
-    Mat4 cachedWorld(const SceneObject& object);
     const ParentWorld& parentWorld(const SceneObject& parent);
     ParentWorld& parentEntry(const SceneObject* parent);
     void growParents();
@@ -245,7 +243,8 @@ private:
     // The view's six planes (normal, offset; unit normals, facing inwards), by component.
     // Four floats that the compiler works on at once (SSE here, NEON on phones).
     using Lanes = float __attribute__((vector_size(16)));
-    Lanes frustum_[4][2] = {};
+    // Lanes 6 and 7 hold no plane (0, 0, 0, +huge): nothing lies behind them.
+    Lanes frustum_[4][2] = {{}, {}, {}, {Lanes{}, Lanes{0.f, 0.f, 1e30f, 1e30f}}};
     Lanes lightColumns_[4] = {};  // lightViewProj_'s columns
     bool viewHolds_ = false;      // the view and shadow square are last frame's
     std::uint64_t textureEpoch_ = 1;

@@ -112,14 +112,10 @@ void UiRenderer::draw(Engine& engine, Vec2 screen, float pixelScale,
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
 
     // Root canvases of every open scene, the surviving one last (it holds overlays).
-    auto drawScene = [&](Scene& scene) {
+    engine.scenes().forEachInDrawOrder([&](Scene& scene) {
         for (const auto& root : scene.roots())
             if (root->activeSelf() && root->getComponent<Canvas>()) drawTree(root.get(), 1.f, {});
-    };
-    SceneManager& scenes = engine.scenes();
-    if (scenes.openScenes().empty()) drawScene(scenes.activeScene());
-    for (auto& scene : scenes.openScenes()) drawScene(*scene);
-    drawScene(scenes.persistentScene());
+    });
 
     // Immediate-mode GUI: top-left origin, +y down.
     for (const GuiCommand& c : gui) {

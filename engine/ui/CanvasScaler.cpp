@@ -34,19 +34,15 @@ float CanvasScaler::scaleFactor(Vec2 screen) const {
 
 float CanvasScaler::openCanvasFactor(Vec2 screen) {
     if (!Engine::hasCurrent()) return 1.f;
-    SceneManager& scenes = Engine::current().scenes();
     const CanvasScaler* top = nullptr;
     // Later canvases draw over earlier ones, as the renderer and the pointer path walk them.
-    auto visit = [&](Scene& scene) {
+    Engine::current().scenes().forEachInDrawOrder([&](Scene& scene) {
         for (const auto& root : scene.roots()) {
             if (!root->activeSelf() || !root->getComponent<Canvas>()) continue;
             const auto* scaler = root->getComponent<CanvasScaler>();
             if (scaler && scaler->enabled()) top = scaler;
         }
-    };
-    if (scenes.openScenes().empty()) visit(scenes.activeScene());
-    for (const auto& scene : scenes.openScenes()) visit(*scene);
-    visit(scenes.persistentScene());
+    });
     return top ? top->scaleFactor(screen) : 1.f;
 }
 

@@ -77,14 +77,10 @@ void hitTest(SceneObject* o, Vec2 point, const SceneObject* aim, const SceneObje
 template <typename F>
 void forEachCanvasRoot(F&& f) {
     if (!Engine::hasCurrent()) return;
-    SceneManager& scenes = Engine::current().scenes();
-    auto visit = [&](Scene& scene) {
+    Engine::current().scenes().forEachInDrawOrder([&](Scene& scene) {
         for (const auto& root : scene.roots())
             if (root->getComponent<Canvas>()) f(root.get());
-    };
-    if (scenes.openScenes().empty()) visit(scenes.activeScene());
-    for (const auto& scene : scenes.openScenes()) visit(*scene);
-    visit(scenes.persistentScene());
+    });
 }
 
 std::vector<Ref<Component>> handlersOf(const SceneObject& o) {

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/PanelGroup.h"
 #include "game/mission/Menu.h"
@@ -25,6 +26,12 @@ public:
         log += "D";
     }
 };
+
+/// Whether the panel at `path` below the scene's "Canvas" takes input (the panel shown now).
+inline bool PanelTakesInput(engine::Engine& eng, const char* path) {
+    auto* group = eng.findObject("Canvas")->find(path)->getComponent<engine::PanelGroup>();
+    return group && group->interactable;
+}
 
 /// A panel object with the parts a scene would give it.
 inline Menu* makePanel(engine::SceneObject* parent, const std::string& name, bool animated,

@@ -22,6 +22,7 @@
 #include "game/tools/ScenarioRunner.h"
 #include "platform/adsview/AdTestOverlay.h"
 #include "support/FakeFrameSource.h"
+#include "support/LevelUi.h"
 #include "support/RecordDrive.h"
 #include "support/RenderPixels.h"
 #include "support/SdlMouse.h"
@@ -176,10 +177,7 @@ TEST(WindowPointer, AClickOnThePlayButtonOpensTheLevelList) {
         display.pumpEvents();
         eng.runFrame();
     }
-    auto shown = [&](const char* panel) {
-        auto* group = eng.findObject("Canvas")->find(panel)->getComponent<engine::PanelGroup>();
-        return group && group->interactable;
-    };
+    auto shown = [&](const char* panel) { return testsupport::PanelTakesInput(eng, panel); };
     ASSERT_TRUE(shown("MainPanel"));
     ASSERT_FALSE(shown("LevelsPanel"));
     // The play button sits at the centre of the 1280 x 720 window.

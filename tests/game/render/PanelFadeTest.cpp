@@ -10,6 +10,7 @@
 #include "engine/window/Display.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
+#include "support/LevelUi.h"
 #include "support/RenderPixels.h"
 #include "support/SdlMouse.h"
 
@@ -74,10 +75,7 @@ protected:
         EXPECT_TRUE(eng.frameSource()->captureFrame(1, image));
         return image;
     }
-    bool TakesInput(const char* panel) {
-        auto* group = eng.findObject("Canvas")->find(panel)->getComponent<engine::PanelGroup>();
-        return group && group->interactable;
-    }
+    bool TakesInput(const char* panel) { return testsupport::PanelTakesInput(eng, panel); }
     /// A press and release at layout point (x, y) (from the centre, from the bottom), one
     /// frame each, through the window's pointer events.
     void Press(float x, float y) {

@@ -56,6 +56,13 @@ public:
     void waitForScene(std::string name) {
         then([this, name] { return eng_.scenes().activeScene().name() == name; });
     }
+    // Keeps the final-pose lines of this moment, to compare the ending with.
+    void rememberPose(std::string& into) {
+        then([this, &into] {
+            into = Replay::FinalPose(eng_);
+            return true;
+        });
+    }
     // Waits until a press at the element's centre would reach it (no ad, form or panel over
     // it), then presses there with the mouse; `hold` frames later it lets go.
     void click(std::string path, int hold = 1) {
@@ -278,10 +285,7 @@ TEST_F(HandPlayedReplay, AGarageSessionByPointerReplaysToTheSameSceneAndPose) {
     hands.waitForScene("Level1");
     hands.wait(20);
     std::string parked;
-    hands.then([&] {
-        parked = Replay::FinalPose(eng);
-        return true;
-    });
+    hands.rememberPose(parked);
     hands.touch("Canvas/GameplayPanel/Pedals/ThrottlePedal", SDL_FINGERDOWN, 4);
     hands.wait(40);
     hands.click("Canvas/GameplayPanel/SteeringControls/ArrowControls/RightButton", 25);
@@ -340,10 +344,7 @@ TEST_F(HandPlayedReplay, AMissionsSessionReplaysOnTheMissionsBuildToTheSamePose)
     hands.waitForScene("Level1");
     hands.wait(30);
     std::string parked;
-    hands.then([&] {
-        parked = Replay::FinalPose(eng);
-        return true;
-    });
+    hands.rememberPose(parked);
     hands.key(SDL_KEYDOWN, SDLK_w);
     hands.wait(40);
     hands.key(SDL_KEYDOWN, SDLK_a);
@@ -376,10 +377,7 @@ TEST_F(HandPlayedReplay, ASimpleBuildSessionReplaysOnTheSimpleBuild) {
     hands.waitForScene("Level1");
     hands.wait(20);
     std::string parked;
-    hands.then([&] {
-        parked = Replay::FinalPose(eng);
-        return true;
-    });
+    hands.rememberPose(parked);
     hands.touch("Canvas/GameplayPanel/Pedals/ThrottlePedal", SDL_FINGERDOWN, 2);
     hands.click("Canvas/GameplayPanel/SteeringControls/ArrowControls/LeftButton", 30);
     hands.touch("Canvas/GameplayPanel/Pedals/ThrottlePedal", SDL_FINGERUP, 2);

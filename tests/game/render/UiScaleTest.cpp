@@ -7,6 +7,7 @@
 #include "engine/window/Display.h"
 #include "game/mission/GamePlayControl.h"
 #include "game/scenes/GameServices.h"
+#include "support/LevelUi.h"
 #include "support/RenderPixels.h"
 #include "support/SdlMouse.h"
 
@@ -39,10 +40,7 @@ TEST_P(MenuInAWindow, ButtonsAreDrawnAndPressedAtTheirScaledPlaces) {
         display.pumpEvents();
         eng.runFrame();
     }
-    auto shown = [&](const char* panel) {
-        auto* group = eng.findObject("Canvas")->find(panel)->getComponent<engine::PanelGroup>();
-        return group && group->interactable;
-    };
+    auto shown = [&](const char* panel) { return testsupport::PanelTakesInput(eng, panel); };
     ASSERT_TRUE(shown("MainPanel"));
 
     // The play button, 320 x 76 at the centre, spans 320 * scale pixels.
